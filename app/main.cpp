@@ -13,5 +13,5 @@ int main(int, char* argv[]) {
     // The welcome box runs inside Form1's load step, before the event loop: a box closed
     // inside the loop with no window shown yet would end the program.
     windows.open(app::Kind::Form1);
-    return QApplication::exec();
+    return app::endProgram(QApplication::exec());
 }

@@ -125,4 +125,15 @@ std::unique_ptr<QApplication> startApplication(const char* programPath) {
     return application;
 }
 
+// Qt 6.4's Wayland plugin can hang while it disconnects from the compositor: its event thread
+// waits for a read that never comes, and the program, its windows all closed, never ends. The
+// program holds nothing to save, so on Wayland it skips that goodbye.
+int endProgram(int code) {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
+}
+
 } // namespace app

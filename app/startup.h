@@ -2,7 +2,8 @@
 // why in one line: it picks the windowing platforms to try from the session it finds, keeps
 // the desktop's bus from being started on its behalf where the session has none, hides the
 // command line from Qt, and turns the platform's failures to reach a display, at start or
-// later, into one Italian line on standard error and exit code 1, without a core dump.
+// later, into one Italian line on standard error and exit code 1, without a core dump; and it
+// makes sure the program ends when its last window has closed.
 #pragma once
 
 #include <memory>
@@ -19,5 +20,9 @@ namespace app {
 // command line's arguments (the program takes none). Without any display, or when none of them
 // answers, it does not return.
 std::unique_ptr<QApplication> startApplication(const char* programPath);
+
+// What main() returns once the event loop has ended with `code`. On Wayland it does not
+// return: it ends the program at once with `code`.
+int endProgram(int code);
 
 } // namespace app
