@@ -10,8 +10,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so no library dependency names it: the X11 platform plugin. The pinned
-# font and Qt's Italian texts are inside the program.
+# Loaded at run time, so no library dependency names them: the X11 platform plugin, and the
+# Wayland one that a Wayland desktop uses first (without it the program runs through XWayland).
+# The pinned font and Qt's Italian texts are inside the program.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

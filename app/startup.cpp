@@ -13,10 +13,11 @@
 namespace app {
 namespace {
 
-// The platforms to try, in order, and how each is named to the pupil's teacher. X11 comes
-// first where both are offered: the program's windows and their rules are proven there, and on
-// a Wayland desktop it runs through XWayland. Native Wayland is the fallback when X does not
-// answer.
+// The platforms to try, in order, and how each is named to the pupil's teacher. Where a
+// session offers both, native Wayland comes first: every window rule holds there too, bringing
+// an open window forward included (through the compositor's activation protocol). X11, through
+// XWayland on such a desktop, is the fallback when Wayland does not answer or Qt's Wayland
+// plugin (qt6-wayland, recommended by the package) is not installed.
 struct Platforms {
     QByteArray list; // for QT_QPA_PLATFORM, tried left to right
     QString tried;   // in words, for the one line
@@ -39,13 +40,13 @@ Platforms platformsToTry() {
         return {{}, QStringLiteral("il desktop")};
     QStringList tried;
     QByteArrayList list;
-    if (const QByteArray display = qgetenv("DISPLAY"); !display.isEmpty()) {
-        list << "xcb";
-        tried << QString("X11 su «%1»").arg(QString::fromLocal8Bit(display));
-    }
     if (const QByteArray wayland = qgetenv("WAYLAND_DISPLAY"); !wayland.isEmpty()) {
         list << "wayland";
         tried << QString("Wayland su «%1»").arg(QString::fromLocal8Bit(wayland));
+    }
+    if (const QByteArray display = qgetenv("DISPLAY"); !display.isEmpty()) {
+        list << "xcb";
+        tried << QString("X11 su «%1»").arg(QString::fromLocal8Bit(display));
     }
     return {list.join(';'), tried.join(", ")};
 }

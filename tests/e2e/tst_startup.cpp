@@ -49,7 +49,7 @@ private slots:
 
     void withoutAnAnsweringDisplayItSaysSoInOneLine_data();
     void withoutAnAnsweringDisplayItSaysSoInOneLine();
-    void aWaylandSessionWhoseXServerAnswersUsesIt();
+    void aWaylandSessionWhoseSocketIsDeadFallsBackToX();
     void argumentsChangeNothing();
     void withoutASessionBusItStartsNothingAndWritesNothing();
     void aDisplayThatGoesAwayEndsItWithOneLine();
@@ -157,7 +157,7 @@ void TestStartUp::withoutAnAnsweringDisplayItSaysSoInOneLine_data() {
         << "Wayland su «eserciziario-nessuno»";
     QTest::newRow("neither-answers")
         << QStringList{"DISPLAY=" + silent, "WAYLAND_DISPLAY=eserciziario-nessuno"}
-        << "X11 su «" + silent + "», Wayland su «eserciziario-nessuno»";
+        << "Wayland su «eserciziario-nessuno», X11 su «" + silent + "»";
     QTest::newRow("unknown-platform")
         << QStringList{"QT_QPA_PLATFORM=nessuna", "DISPLAY=" + silent} << "«nessuna»";
 }
@@ -173,7 +173,7 @@ void TestStartUp::withoutAnAnsweringDisplayItSaysSoInOneLine() {
     QVERIFY2(!said.contains("Reinstall", Qt::CaseInsensitive), qPrintable(said));
 }
 
-void TestStartUp::aWaylandSessionWhoseXServerAnswersUsesIt() {
+void TestStartUp::aWaylandSessionWhoseSocketIsDeadFallsBackToX() {
     start(environment({"DISPLAY=" + session_->display(), "WAYLAND_DISPLAY=eserciziario-nessuno",
                        "XDG_SESSION_TYPE=wayland"}));
     QTRY_VERIFY_WITH_TIMEOUT(session_->window(program_.processId(), "BENVENUTO"), 10000);

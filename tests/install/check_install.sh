@@ -49,6 +49,7 @@ check "section education" test "$(field Section)" = education
 for dependency in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-qpa-plugins; do
     check "depends on $dependency" grep -q "\b$dependency\b" <<<"$(field Depends)"
 done
+check "recommends the Wayland platform plugin" grep -q '\bqt6-wayland\b' <<<"$(field Recommends)"
 contents=$(dpkg-deb -c "$deb")
 for file in "${installed[@]}"; do
     check "package holds $file" grep -q "\./$file\$" <<<"$contents"
