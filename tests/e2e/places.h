@@ -17,6 +17,20 @@ using app::SentenceMenu;
 using exercises::SentenceWindow;
 using exercises::VerbWindow;
 
+// The client size each window is drawn up at.
+inline QSize mainWindowSize() {
+    return forms::clientSize(MainWindow::layout);
+}
+inline QSize menuSize() {
+    return forms::clientSize(SentenceMenu::layout);
+}
+inline QSize sentenceWindowSize() {
+    return forms::clientSize(SentenceWindow::layout);
+}
+inline QSize verbWindowSize() {
+    return forms::clientSize(VerbWindow::layout);
+}
+
 // Form1
 inline QPoint verbsButton() {
     return forms::place(MainWindow::layout, MainWindow::verbsButton).center();

@@ -1,11 +1,14 @@
-// The built program on a real X server with a window manager, driven with the keyboard and the
-// mouse and judged from the pixels on screen and from its exit code.
+// The built program on a real desktop, driven with the keyboard and the mouse and judged from
+// the pixels on screen and from its exit code. The same road runs on every desktop the suite
+// knows (ESERCIZIARIO_E2E_DESKTOP) and at the scale factors of the environment.
+#include "desktop.h"
 #include "places.h"
-#include "xsession.h"
+#include "swaysession.h"
 
 #include <QTest>
 
 namespace places = e2e::places;
+using e2e::WindowId;
 
 namespace {
 
@@ -14,6 +17,11 @@ const QColor lightGreen(128, 255, 128), green(0, 255, 0), red(255, 0, 0), black(
 const QList<QRect> roleBoxes = places::firstRoleBoxes();
 const QList<QRect> answerBoxes = places::answerBoxes();
 using e2e::inksAre;
+
+const QString mainTitle = "Prova Esercizi Zerbalto";
+const QString menuTitle = "Analisi logica";
+const QString sentenceTitle = "Prima frase";
+const QString verbsTitle = "Inserisci il Verbo al modo infinito";
 
 } // namespace
 
@@ -26,76 +34,120 @@ private slots:
 
     void welcomeBoxIsTheFirstAndOnlyWindow_data();
     void welcomeBoxIsTheFirstAndOnlyWindow();
+    void everyWindowFloatsAtItsDrawnUpSize();
     void logicalAnalysisFromStartToVerdict();
     void verbsAreJudgedExactly();
     void closingTheMainWindowFirstKeepsTheProgramRunning();
     void aSecondClickNeverMakesASecondWindow();
+    void aSecondClickBringsTheOpenWindowForwardAsItWas();
+    void windowsReachTheCompositorThroughTheExpectedPlatform();
 
 private:
-    std::unique_ptr<e2e::XSession> session_;
+    // The window's client size here, for a window drawn up at `size`: the program's scale
+    // rounds each side to a whole pixel.
+    void verifyDrawnUpSize(WindowId window, QSize size) const;
+
+    std::unique_ptr<e2e::Desktop> desktop_;
     std::unique_ptr<e2e::ProgramOnScreen> program_;
 };
 
 void TestEndToEnd::initTestCase() {
-    session_ = std::make_unique<e2e::XSession>();
-    QVERIFY2(session_->isReady(), "Xvfb and openbox did not start");
+    desktop_ = e2e::openDesktop();
+    QVERIFY2(desktop_->isReady(), "the desktop did not start");
 }
 
 void TestEndToEnd::init() {
     program_ =
-        std::make_unique<e2e::ProgramOnScreen>(*session_, QStringLiteral(ESERCIZIARIO_BINARY));
+        std::make_unique<e2e::ProgramOnScreen>(*desktop_, QStringLiteral(ESERCIZIARIO_BINARY));
 }
 
 void TestEndToEnd::cleanup() {
     program_.reset();
 }
 
+void TestEndToEnd::verifyDrawnUpSize(WindowId window, QSize size) const {
+    const QSize shown = desktop_->clientSize(window);
+    const QSizeF expected = QSizeF(size) * desktop_->scale();
+    if (std::abs(shown.width() - expected.width()) > 1 ||
+        std::abs(shown.height() - expected.height()) > 1)
+        QFAIL(qPrintable(QString("%1 is %2×%3, drawn up at %4×%5 times %6")
+                             .arg(desktop_->title(window))
+                             .arg(shown.width())
+                             .arg(shown.height())
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(desktop_->scale())));
+    QVERIFY2(desktop_->isFloating(window), qPrintable(desktop_->title(window) + " is tiled"));
+}
+
+// The welcome box is answered with a key, the desktop's close shortcut, or a click on OK.
 void TestEndToEnd::welcomeBoxIsTheFirstAndOnlyWindow_data() {
-    QTest::addColumn<QStringList>("dismissal");
-    QTest::newRow("escape") << QStringList{"Escape"};
-    QTest::newRow("enter") << QStringList{"Return"};
-    QTest::newRow("space") << QStringList{"space"};
-    QTest::newRow("close-shortcut") << QStringList{"alt+F4"};
-    QTest::newRow("ok-button") << QStringList{};
+    QTest::addColumn<QString>("dismissal");
+    QTest::newRow("escape") << "Escape";
+    QTest::newRow("enter") << "Return";
+    QTest::newRow("space") << "space";
+    QTest::newRow("close-shortcut") << "close";
+    QTest::newRow("ok-button") << "OK";
 }
 
 void TestEndToEnd::welcomeBoxIsTheFirstAndOnlyWindow() {
-    QFETCH(QStringList, dismissal);
+    QFETCH(QString, dismissal);
     QVERIFY(program_->start());
-    const qulonglong welcome = program_->waitForWindow("BENVENUTO");
+    const WindowId welcome = program_->waitForWindow("BENVENUTO");
     QVERIFY(welcome);
     QCOMPARE(program_->windowCount(), 1);
+    QVERIFY(desktop_->isFloating(welcome));
 
-    if (dismissal.isEmpty()) {
+    if (dismissal == "OK") {
         // The OK button sits centred at the bottom of the box.
-        const QSize size = session_->clientSize(welcome);
-        session_->click(welcome, QPoint(size.width() / 2, size.height() - 20));
+        const QSizeF size = QSizeF(desktop_->clientSize(welcome)) / desktop_->scale();
+        desktop_->click(welcome, QPointF(size.width() / 2, size.height() - 20).toPoint());
+    } else if (dismissal == "close") {
+        desktop_->close(welcome);
     } else {
-        session_->keys(welcome, dismissal);
+        desktop_->keys(welcome, {dismissal});
     }
-    const qulonglong main = program_->waitForWindow("Prova Esercizi Zerbalto");
+    const WindowId main = program_->waitForWindow(mainTitle);
     QVERIFY(main);
-    QCOMPARE(session_->clientSize(main), QSize(340, 142));
+    verifyDrawnUpSize(main, places::mainWindowSize());
     QCOMPARE(program_->windowCount(), 1);
     // The focus is on "Verbi all'infinito": Space opens the verb window.
-    session_->keys(main, {"space"});
-    QVERIFY(program_->waitForWindow("Inserisci il Verbo al modo infinito"));
+    desktop_->keys(main, {"space"});
+    QVERIFY(program_->waitForWindow(verbsTitle));
 
-    session_->close(program_->waitForWindow("Inserisci il Verbo al modo infinito"));
+    desktop_->close(program_->waitForWindow(verbsTitle));
     QTRY_COMPARE(program_->windowCount(), 1);
-    session_->close(main);
+    desktop_->close(main);
     QTRY_COMPARE_WITH_TIMEOUT(program_->process().state(), QProcess::NotRunning, 10000);
     QCOMPARE(program_->process().exitCode(), 0);
 }
 
-void TestEndToEnd::logicalAnalysisFromStartToVerdict() {
-    const qulonglong main = program_->startToMainWindow();
+void TestEndToEnd::everyWindowFloatsAtItsDrawnUpSize() {
+    const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
-    session_->click(main, places::analysisButton());
-    const qulonglong menu = program_->waitForWindow("Analisi logica");
+    desktop_->click(main, places::analysisButton());
+    const WindowId menu = program_->waitForWindow(menuTitle);
     QVERIFY(menu);
-    session_->click(menu, places::sentence(1));
-    const qulonglong first = program_->waitForWindow("Prima frase");
+    verifyDrawnUpSize(menu, places::menuSize());
+    desktop_->click(menu, places::sentence(4));
+    const WindowId sentence = program_->waitForWindow(sentenceTitle);
+    QVERIFY(sentence);
+    verifyDrawnUpSize(sentence, places::sentenceWindowSize());
+    desktop_->click(main, places::verbsButton());
+    const WindowId verbs = program_->waitForWindow(verbsTitle);
+    QVERIFY(verbs);
+    verifyDrawnUpSize(verbs, places::verbWindowSize());
+    QCOMPARE(program_->closeAllAndWaitForExit(), 0);
+}
+
+void TestEndToEnd::logicalAnalysisFromStartToVerdict() {
+    const WindowId main = program_->startToMainWindow();
+    QVERIFY(main);
+    desktop_->click(main, places::analysisButton());
+    const WindowId menu = program_->waitForWindow(menuTitle);
+    QVERIFY(menu);
+    desktop_->click(menu, places::sentence(1));
+    const WindowId first = program_->waitForWindow(sentenceTitle);
     QVERIFY(first);
 
     // From Text1, Tab eight times to Combo1; Down from no pick lands on entry 0. Row 3 picks the
@@ -112,77 +164,108 @@ void TestEndToEnd::logicalAnalysisFromStartToVerdict() {
     picks << "Tab"; // row 4: 13
     for (int i = 0; i <= 13; ++i)
         picks << "Down";
-    session_->keys(first, picks);
-    session_->click(first, places::sentenceVerify());
+    desktop_->keys(first, picks);
+    desktop_->click(first, places::sentenceVerify());
 
     const QList<QColor> verdicts{lightGreen, red, lightGreen, lightGreen};
-    QTRY_VERIFY_WITH_TIMEOUT(inksAre(session_->grab(first), roleBoxes, verdicts), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(first), roleBoxes, verdicts), 5000);
 
-    session_->click(first, places::sentenceReset());
-    QTRY_VERIFY_WITH_TIMEOUT(inksAre(session_->grab(first), roleBoxes, QList<QColor>(4, black)),
+    desktop_->click(first, places::sentenceReset());
+    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(first), roleBoxes, QList<QColor>(4, black)),
                              5000);
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
 }
 
 void TestEndToEnd::verbsAreJudgedExactly() {
-    const qulonglong main = program_->startToMainWindow();
+    const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
-    session_->click(main, places::verbsButton());
-    const qulonglong verbs = program_->waitForWindow("Inserisci il Verbo al modo infinito");
+    desktop_->click(main, places::verbsButton());
+    const WindowId verbs = program_->waitForWindow(verbsTitle);
     QVERIFY(verbs);
 
     const QStringList answers{"cuocere", "Andare", "uscire", "andare"};
     for (int item = 1; item <= 4; ++item) {
-        session_->click(verbs, places::answerBox(item).center());
-        session_->type(verbs, answers[item - 1]);
+        desktop_->click(verbs, places::answerBox(item).center());
+        desktop_->type(verbs, answers[item - 1]);
     }
-    session_->click(verbs, places::verbVerify());
+    desktop_->click(verbs, places::verbVerify());
 
     const QList<QColor> verdicts{green, red, green, green};
-    QTRY_VERIFY_WITH_TIMEOUT(inksAre(session_->grab(verbs), answerBoxes, verdicts), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), answerBoxes, verdicts), 5000);
 
-    // The desktop's window-text colour is black under a bare window manager.
-    session_->click(verbs, places::verbReset());
-    QTRY_VERIFY_WITH_TIMEOUT(inksAre(session_->grab(verbs), answerBoxes, QList<QColor>(4, black)),
+    // The desktop's window-text colour is black under the light palettes of these desktops.
+    desktop_->click(verbs, places::verbReset());
+    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), answerBoxes, QList<QColor>(4, black)),
                              5000);
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
 }
 
 void TestEndToEnd::closingTheMainWindowFirstKeepsTheProgramRunning() {
-    const qulonglong main = program_->startToMainWindow();
+    const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
-    session_->click(main, places::analysisButton());
-    const qulonglong menu = program_->waitForWindow("Analisi logica");
+    desktop_->click(main, places::analysisButton());
+    const WindowId menu = program_->waitForWindow(menuTitle);
     QVERIFY(menu);
-    session_->close(main);
+    desktop_->close(main);
     QTRY_COMPARE(program_->windowCount(), 1);
     QCOMPARE(program_->process().state(), QProcess::Running);
 
-    session_->click(menu, places::sentence(2));
-    const qulonglong second = program_->waitForWindow("Prima frase");
+    desktop_->click(menu, places::sentence(2));
+    const WindowId second = program_->waitForWindow(sentenceTitle);
     QVERIFY(second);
-    session_->close(menu);
+    desktop_->close(menu);
     QTRY_COMPARE(program_->windowCount(), 1);
     QCOMPARE(program_->process().state(), QProcess::Running);
-    session_->close(second);
+    desktop_->close(second);
     QTRY_COMPARE_WITH_TIMEOUT(program_->process().state(), QProcess::NotRunning, 10000);
     QCOMPARE(program_->process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(program_->process().exitCode(), 0);
 }
 
 void TestEndToEnd::aSecondClickNeverMakesASecondWindow() {
-    const qulonglong main = program_->startToMainWindow();
+    const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
     for (int i = 0; i < 2; ++i) {
-        session_->click(main, places::verbsButton());
-        session_->click(main, places::analysisButton());
+        desktop_->click(main, places::verbsButton());
+        desktop_->click(main, places::analysisButton());
     }
-    const qulonglong menu = program_->waitForWindow("Analisi logica");
+    const WindowId menu = program_->waitForWindow(menuTitle);
     QVERIFY(menu);
-    session_->click(menu, places::sentence(1));
-    session_->click(menu, places::sentence(1));
-    QVERIFY(program_->waitForWindow("Prima frase"));
+    desktop_->click(menu, places::sentence(1));
+    desktop_->click(menu, places::sentence(1));
+    QVERIFY(program_->waitForWindow(sentenceTitle));
     QCOMPARE(program_->windowCount(), 4);
+    QCOMPARE(program_->closeAllAndWaitForExit(), 0);
+}
+
+void TestEndToEnd::aSecondClickBringsTheOpenWindowForwardAsItWas() {
+    const WindowId main = program_->startToMainWindow();
+    QVERIFY(main);
+    desktop_->click(main, places::verbsButton());
+    const WindowId verbs = program_->waitForWindow(verbsTitle);
+    QVERIFY(verbs);
+    desktop_->click(verbs, places::answerBox(1).center());
+    desktop_->type(verbs, "cuocere");
+    desktop_->click(verbs, places::verbVerify());
+    const QList<QColor> firstRight{green};
+    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, firstRight),
+                             5000);
+
+    // The pupil goes back to the main window and asks for the verbs again.
+    desktop_->click(main, places::verbsButton());
+    QTRY_COMPARE_WITH_TIMEOUT(desktop_->focusedWindow(), std::optional<WindowId>(verbs), 5000);
+    QCOMPARE(program_->windowCount(), 2);
+    QVERIFY(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, firstRight));
+    QCOMPARE(program_->closeAllAndWaitForExit(), 0);
+}
+
+void TestEndToEnd::windowsReachTheCompositorThroughTheExpectedPlatform() {
+    const auto* compositor = dynamic_cast<const e2e::SwaySession*>(desktop_.get());
+    if (!compositor)
+        QSKIP("an X desktop offers one platform");
+    const WindowId main = program_->startToMainWindow();
+    QVERIFY(main);
+    QCOMPARE(compositor->shell(main), compositor->expectedShell());
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
 }
 

@@ -60,10 +60,10 @@ void TestKeyboard::everyKeyAPupilUsesDismissesTheWelcomeBox_data() {
 void TestKeyboard::everyKeyAPupilUsesDismissesTheWelcomeBox() {
     QFETCH(QString, key);
     QVERIFY(program_->start());
-    const qulonglong welcome = program_->waitForWindow("BENVENUTO");
+    const e2e::WindowId welcome = program_->waitForWindow("BENVENUTO");
     QVERIFY(welcome);
     session_->keys(welcome, {key});
-    const qulonglong main = program_->waitForWindow("Prova Esercizi Zerbalto");
+    const e2e::WindowId main = program_->waitForWindow("Prova Esercizi Zerbalto");
     QVERIFY(main);
     QCOMPARE(program_->windowCount(), 1);
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
@@ -78,7 +78,7 @@ void TestKeyboard::mainWindowButtonsAreReachedAndPressedByKeys_data() {
 
 void TestKeyboard::mainWindowButtonsAreReachedAndPressedByKeys() {
     QFETCH(QString, key);
-    const qulonglong main = program_->startToMainWindow();
+    const e2e::WindowId main = program_->startToMainWindow();
     QVERIFY(main);
     session_->keys(main, {"Tab", key});
     QVERIFY(program_->waitForWindow("Analisi logica"));
@@ -89,13 +89,13 @@ void TestKeyboard::mainWindowButtonsAreReachedAndPressedByKeys() {
 }
 
 void TestKeyboard::aSentenceIsAnalysedWithKeysOnly() {
-    const qulonglong main = program_->startToMainWindow();
+    const e2e::WindowId main = program_->startToMainWindow();
     QVERIFY(main);
     session_->keys(main, {"Tab", "Return"});
-    const qulonglong menu = program_->waitForWindow("Analisi logica");
+    const e2e::WindowId menu = program_->waitForWindow("Analisi logica");
     QVERIFY(menu);
     session_->click(menu, places::sentence(1)); // the menu is made for the mouse
-    const qulonglong first = program_->waitForWindow("Prima frase");
+    const e2e::WindowId first = program_->waitForWindow("Prima frase");
     QVERIFY(first);
 
     // From Text1, eight Tabs reach the first role box. Row 1: open the list, where the first
@@ -123,10 +123,10 @@ void TestKeyboard::aSentenceIsAnalysedWithKeysOnly() {
 }
 
 void TestKeyboard::verbsAreAnsweredWithKeysOnly() {
-    const qulonglong main = program_->startToMainWindow();
+    const e2e::WindowId main = program_->startToMainWindow();
     QVERIFY(main);
     session_->keys(main, {"Return"});
-    const qulonglong verbs = program_->waitForWindow("Inserisci il Verbo al modo infinito");
+    const e2e::WindowId verbs = program_->waitForWindow("Inserisci il Verbo al modo infinito");
     QVERIFY(verbs);
     // The focus starts on "Verifica Risposte"; Tab runs through the four answers.
     for (const char* answer : {"cuocere", "Andare", "uscire", "andare"}) {
@@ -144,10 +144,10 @@ void TestKeyboard::verbsAreAnsweredWithKeysOnly() {
 }
 
 void TestKeyboard::keysAloneOpenNothingInTheSentenceMenu() {
-    const qulonglong main = program_->startToMainWindow();
+    const e2e::WindowId main = program_->startToMainWindow();
     QVERIFY(main);
     session_->keys(main, {"Tab", "space"});
-    const qulonglong menu = program_->waitForWindow("Analisi logica");
+    const e2e::WindowId menu = program_->waitForWindow("Analisi logica");
     QVERIFY(menu);
     session_->keys(menu, {"Tab", "space", "Return", "KP_Enter", "Down", "1", "Tab", "Return"});
     QCOMPARE(program_->windowCount(), 2);

@@ -61,7 +61,7 @@ private:
     void start(const QProcessEnvironment& environment, const QStringList& arguments = {});
     // Waits for the welcome box on the shared session, dismisses it with `key` and returns the
     // main window, or 0 when either does not come.
-    qulonglong dismissWelcome(const QString& key);
+    e2e::WindowId dismissWelcome(const QString& key);
     // Waits for the end; checks a normal exit with `code`, no core file and an empty HOME.
     void expectEnd(int code);
     QString standardErrorLines() const;
@@ -115,15 +115,15 @@ void TestStartUp::start(const QProcessEnvironment& environment, const QStringLis
     QVERIFY(program_.waitForStarted(10000));
 }
 
-qulonglong TestStartUp::dismissWelcome(const QString& key) {
+e2e::WindowId TestStartUp::dismissWelcome(const QString& key) {
     const auto windowTitled = [this](const QString& title) {
-        std::optional<qulonglong> found;
+        std::optional<e2e::WindowId> found;
         const bool shown = QTest::qWaitFor(
             [&] { return (found = session_->window(program_.processId(), title)).has_value(); },
             10000);
         return shown ? *found : 0;
     };
-    const qulonglong welcome = windowTitled("BENVENUTO");
+    const e2e::WindowId welcome = windowTitled("BENVENUTO");
     if (!welcome)
         return 0;
     session_->keys(welcome, {key});
@@ -192,7 +192,7 @@ void TestStartUp::argumentsChangeNothing() {
          {QStringList{}, QStringList{"-qwindowtitle", "Altro", "-reverse", "-stylesheet", pipe,
                                      "-platform", "offscreen", "--", "primo"}}) {
         start(environment({"DISPLAY=" + session_->display()}), arguments);
-        const qulonglong main = dismissWelcome("Escape");
+        const e2e::WindowId main = dismissWelcome("Escape");
         QVERIFY(main);
         const QImage shown = session_->grab(main);
         QVERIFY(!shown.isNull());
@@ -209,7 +209,7 @@ void TestStartUp::withoutASessionBusItStartsNothingAndWritesNothing() {
     QVERIFY2(QFile::exists("/usr/bin/dbus-launch"),
              "dbus-launch (dbus-x11) is what starts a bus for a program on a session without one");
     start(environment({"DISPLAY=" + session_->display()}));
-    const qulonglong main = dismissWelcome("Return");
+    const e2e::WindowId main = dismissWelcome("Return");
     QVERIFY(main);
     const QStringList besides = processesWithHome(scratch_->filePath("home"), program_.processId());
     QVERIFY2(besides.isEmpty(), qPrintable("started beside the program: " + besides.join(' ')));
