@@ -4,6 +4,7 @@
 #include "content/roles.h"
 #include "program.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -402,8 +403,9 @@ void TestApp::fontAndItalianTextsTravelInsideTheProgram() {
     QCOMPARE(italian.language(), "it_IT");
 }
 
-// Every caption and text shows whole in its fixed box with the font the program pins; a label
-// that reaches under a later control counts only up to it.
+// Every caption and text shows whole in its fixed box with the font the program pins, at
+// every scale factor the suite runs it with (QT_SCALE_FACTOR); a label that reaches under a
+// later control counts only up to it, and a role box's roles show whole in its open list.
 void TestApp::captionsFitTheirBoxes() {
     Program program;
     for (const app::KindEntry& entry : app::windowKinds)
@@ -432,6 +434,15 @@ void TestApp::captionsFitTheirBoxes() {
             } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
                 text = box->text();
                 room -= 8;
+            } else if (auto* roles = qobject_cast<QComboBox*>(control)) {
+                // The box is narrower than the longer roles; its open list shows each whole.
+                for (int i = 0; i < roles->count(); ++i)
+                    if (metrics.horizontalAdvance(roles->itemText(i)) >
+                        metrics.horizontalAdvance(text))
+                        text = roles->itemText(i);
+                roles->showPopup();
+                room = roles->view()->viewport()->width() - 8;
+                roles->hidePopup();
             } else {
                 continue;
             }
