@@ -4,20 +4,22 @@
 // Controls placed in twips (1/1440 inch, 15 to a logical pixel), exactly as the windows are
 // drawn up. One builder (forms::Window's constructor) turns a layout into Qt widgets whose
 // objectName is the control's layout name; properties a layout leaves out take the kind's
-// default system colours. A WindowKind owns the opening rules: at most one window per kind,
-// built and loaded when it is not open, only brought to the front when it is, discarded on
-// close; the program ends when its last window closes. Around these stand the few services the
-// handlers use: list items and selection of role boxes, text colours, the message box and the
-// pinned look of the program.
+// default desktop colours, which follow the desktop's palette while the program runs. A WindowKind
+// owns the opening rules: at most one window per kind, built and loaded when it is not open, only
+// brought to the front when it is, discarded on close; the program ends when its last window
+// closes. Around these stand the few services the handlers use: list items and selection of role
+// boxes, text colours, the message box and the pinned look of the program.
 #pragma once
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -40,25 +42,37 @@ constexpr int pixels(int twips) {
     return (twips + twipsPerPixel / 2) / twipsPerPixel;
 }
 
-// An RGB colour, or the desktop's window-text colour, which is read from the application
-// palette when it is applied and never assumed to be black.
+// An RGB colour, or one of the desktop's colours. A desktop colour is never assumed: it is read
+// from the application palette when it is applied, and again whenever the desktop's palette
+// changes while the program runs.
 class Colour {
 public:
     static constexpr Colour rgb(int red, int green, int blue) { return {red, green, blue}; }
-    static constexpr Colour windowText() { return Colour{}; }
+    static constexpr Colour windowText() { return Colour{Desktop::WindowText}; }
+    static constexpr Colour windowBackground() { return Colour{Desktop::WindowBackground}; }
+    static constexpr Colour buttonFace() { return Colour{Desktop::ButtonFace}; }
+    static constexpr Colour buttonText() { return Colour{Desktop::ButtonText}; }
 
+    // The colour as the desktop's palette has it now.
     QColor resolved() const;
-    constexpr bool isWindowText() const { return system_; }
+    constexpr bool isWindowText() const { return desktop_ == Desktop::WindowText; }
     constexpr bool operator==(const Colour&) const = default;
 
 private:
-    constexpr Colour() = default;
+    enum class Desktop : unsigned char {
+        None,
+        WindowText,
+        WindowBackground,
+        ButtonFace,
+        ButtonText
+    };
+    constexpr explicit Colour(Desktop desktop)
+        : desktop_(desktop) {}
     constexpr Colour(int red, int green, int blue)
-        : system_(false)
-        , red_(red)
+        : red_(red)
         , green_(green)
         , blue_(blue) {}
-    bool system_ = true;
+    Desktop desktop_ = Desktop::None;
     int red_ = 0, green_ = 0, blue_ = 0;
 };
 
@@ -194,6 +208,11 @@ qint16 listIndex(const QComboBox& box);
 
 // The whole text of a text box, in UTF-8.
 std::string text(const QLineEdit& box);
+
+// Gives the widget's colour roles these colours, in every colour group. Desktop colours are
+// kept bound: a change of the desktop's palette while the program runs reaches them; RGB
+// colours stay as they are. A role set again takes its new colour.
+void tint(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, Colour>> roles);
 
 // Sets the colour a text or combo box draws its text in, and tells assistive technology the
 // colour in words ("testo verde", "testo rosso"); text and selection stay as they are.

@@ -11,82 +11,50 @@
 namespace forms {
 namespace {
 
-// The desktop's colours that unset properties fall back on.
-struct SystemColours {
-    QColor windowText, windowBackground, buttonFace, buttonText;
-
-    static SystemColours current() {
-        const QPalette palette = QApplication::palette();
-        return {palette.color(QPalette::WindowText), palette.color(QPalette::Base),
-                palette.color(QPalette::Button), palette.color(QPalette::ButtonText)};
-    }
-};
-
-QColor colourOr(const std::optional<Colour>& colour, const QColor& fallback) {
-    return colour ? colour->resolved() : fallback;
-}
-
-// Sets the roles whose colour differs from what the widget has already (from the desktop or
-// its container), in the active and inactive groups alike; a widget that matches keeps
-// following the desktop's palette.
-void paint(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> roles) {
-    QPalette palette = widget.palette();
-    bool changed = false;
-    for (const auto& [role, colour] : roles) {
-        if (palette.color(QPalette::Active, role) != colour ||
-            palette.color(QPalette::Inactive, role) != colour) {
-            palette.setColor(role, colour);
-            changed = true;
-        }
-    }
-    if (changed)
-        widget.setPalette(palette);
-}
-
-QWidget* makeLabel(const Control& control, const SystemColours& system, QWidget* parent) {
+QWidget* makeLabel(const Control& control, QWidget* parent) {
     auto* label = new ClickableLabel(qtText(control.text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setFocusPolicy(Qt::NoFocus);
     label->setAutoFillBackground(!control.style.transparent);
-    paint(*label, {{QPalette::WindowText, colourOr(control.style.fore, system.buttonText)},
-                   {QPalette::Window, colourOr(control.style.back, system.buttonFace)}});
+    tint(*label, {{QPalette::WindowText, control.style.fore.value_or(Colour::buttonText())},
+                  {QPalette::Window, control.style.back.value_or(Colour::buttonFace())}});
     return label;
 }
 
-QWidget* makeFrame(const Control& control, const SystemColours& system, QWidget* parent) {
+QWidget* makeFrame(const Control& control, QWidget* parent) {
     auto* frame = new QGroupBox(qtText(control.text), parent);
     frame->setFocusPolicy(Qt::NoFocus);
     frame->setAutoFillBackground(true);
     // Styles draw a group box title in either of the two text roles.
-    const QColor caption = colourOr(control.style.fore, system.buttonText);
-    paint(*frame, {{QPalette::WindowText, caption},
-                   {QPalette::Text, caption},
-                   {QPalette::Window, colourOr(control.style.back, system.buttonFace)}});
+    const Colour caption = control.style.fore.value_or(Colour::buttonText());
+    tint(*frame, {{QPalette::WindowText, caption},
+                  {QPalette::Text, caption},
+                  {QPalette::Window, control.style.back.value_or(Colour::buttonFace())}});
     return frame;
 }
 
-QWidget* makeCommandButton(const Control& control, const SystemColours& system, QWidget* parent) {
+QWidget* makeCommandButton(const Control& control, QWidget* parent) {
     auto* button = new CommandButton(qtText(control.text), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
-    const QColor face = control.style.graphical ? colourOr(control.style.back, system.buttonFace)
-                                                : system.buttonFace;
-    paint(*button, {{QPalette::Button, face},
-                    {QPalette::ButtonText, colourOr(control.style.fore, system.buttonText)}});
+    const Colour face = control.style.graphical ? control.style.back.value_or(Colour::buttonFace())
+                                                : Colour::buttonFace();
+    tint(*button, {{QPalette::Button, face},
+                   {QPalette::ButtonText, control.style.fore.value_or(Colour::buttonText())}});
     return button;
 }
 
-QWidget* makeTextBox(const Control& control, const SystemColours& system, QWidget* parent) {
+QWidget* makeTextBox(const Control& control, QWidget* parent) {
     auto* box = new QLineEdit(qtText(control.text), parent);
     box->setMaxLength(std::numeric_limits<int>::max());
     box->setCursorPosition(0);
-    paint(*box, {{QPalette::Text, colourOr(control.style.fore, system.windowText)},
-                 {QPalette::Base, colourOr(control.style.back, system.windowBackground)}});
+    tint(*box, {{QPalette::Text, control.style.fore.value_or(Colour::windowText())},
+                {QPalette::Base, control.style.back.value_or(Colour::windowBackground())}});
     return box;
 }
 
-QWidget* makeComboBox(const Control& control, const SystemColours& system, QWidget* parent) {
+QWidget* makeComboBox(const Control& control, QWidget* parent) {
     auto* box = new ComboBox(parent);
     box->setEditable(true);
     // Typed text must never become a list entry: the list is the catalogue.
@@ -95,23 +63,23 @@ QWidget* makeComboBox(const Control& control, const SystemColours& system, QWidg
     // Show a picked entry from its start: long entries differ only at their tails.
     QObject::connect(box, &QComboBox::currentIndexChanged, box,
                      [box] { box->lineEdit()->setCursorPosition(0); });
-    paint(*box, {{QPalette::Text, colourOr(control.style.fore, system.windowText)},
-                 {QPalette::Base, colourOr(control.style.back, system.windowBackground)}});
+    tint(*box, {{QPalette::Text, control.style.fore.value_or(Colour::windowText())},
+                {QPalette::Base, control.style.back.value_or(Colour::windowBackground())}});
     return box;
 }
 
-QWidget* make(const Control& control, const SystemColours& system, QWidget* parent) {
+QWidget* make(const Control& control, QWidget* parent) {
     switch (control.kind) {
     case ControlKind::Label:
-        return makeLabel(control, system, parent);
+        return makeLabel(control, parent);
     case ControlKind::Frame:
-        return makeFrame(control, system, parent);
+        return makeFrame(control, parent);
     case ControlKind::CommandButton:
-        return makeCommandButton(control, system, parent);
+        return makeCommandButton(control, parent);
     case ControlKind::TextBox:
-        return makeTextBox(control, system, parent);
+        return makeTextBox(control, parent);
     case ControlKind::ComboBox:
-        return makeComboBox(control, system, parent);
+        return makeComboBox(control, parent);
     }
     Q_UNREACHABLE();
 }
@@ -145,18 +113,17 @@ QRect place(const Layout& layout, std::string_view name) {
 }
 
 Window::Window(const Layout& layout) {
-    const SystemColours system = SystemColours::current();
     setWindowTitle(qtText(layout.caption));
     setFixedSize(clientSize(layout));
     setAutoFillBackground(true);
-    paint(*this, {{QPalette::Window, colourOr(layout.back, system.buttonFace)},
-                  {QPalette::WindowText, system.buttonText}});
+    tint(*this, {{QPalette::Window, layout.back.value_or(Colour::buttonFace())},
+                 {QPalette::WindowText, Colour::buttonText()}});
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const Control& control : layout.controls) {
         QWidget* container =
             control.container.empty() ? this : &this->control<QWidget>(control.container);
-        QWidget* widget = make(control, system, container);
+        QWidget* widget = make(control, container);
         widget->setObjectName(qtText(control.name));
         widget->setGeometry(pixels(control.place));
         if (!control.accessibleName.empty())

@@ -3,6 +3,7 @@
 #include "exercises/verbwindow.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -54,6 +55,7 @@ private slots:
     void editingAfterVerifyKeepsTheColour();
     void resetGivesTheDesktopColourAndKeepsTexts();
     void resetBeforeVerifyChangesOnlyText1();
+    void aLivePaletteChangeReachesDesktopColoursOnly();
     void focusStartsOnVerifyAndTabCycles();
     void spaceOrEnterRightAfterOpeningVerifies_data();
     void spaceOrEnterRightAfterOpeningVerifies();
@@ -181,6 +183,33 @@ void TestVerbWindow::resetBeforeVerifyChangesOnlyText1() {
     QCOMPARE(window.colours(), "KSSS");
     window.reset();
     QCOMPARE(window.colours(), "SSSS");
+}
+
+// The desktop switches its palette while the window is open, as a theme switched on does.
+void TestVerbWindow::aLivePaletteChangeReachesDesktopColoursOnly() {
+    const OpenVerbWindow window;
+    window.type({"cuocere", "x", "", ""});
+    const QColor black(0, 0, 0), green(0, 255, 0), red(255, 0, 0);
+    {
+        const DistinctSystemColours desktop;
+        QCOMPARE(textColour(window.answerBox(1)), black);
+        QCOMPARE(textColour(window.answerBox(2)), desktop.windowText);
+        QCOMPARE(window.answerBox(2).palette().color(QPalette::Base), desktop.windowBackground);
+        window.verify();
+        QCOMPARE(window.colours(), "GRRR");
+        window.reset();
+        QCOMPARE(textColour(window.answerBox(1)), desktop.windowText);
+    }
+    // Back to the desktop's own palette: the reset boxes follow it.
+    for (int item = 1; item <= 4; ++item)
+        QCOMPARE(textColour(window.answerBox(item)),
+                 QApplication::palette().color(QPalette::WindowText));
+    window.verify();
+    {
+        const DistinctSystemColours desktop;
+        QCOMPARE(textColour(window.answerBox(1)), green);
+        QCOMPARE(textColour(window.answerBox(2)), red);
+    }
 }
 
 void TestVerbWindow::focusStartsOnVerifyAndTabCycles() {

@@ -82,6 +82,7 @@ private slots:
     void textBoxTakesAnyLength();
     void foreColourChangesOnlyTheColour();
     void windowTextColourIsReadFromTheDesktop();
+    void desktopColoursFollowALivePaletteChange();
     void focusedButtonIsPressedBySpaceAndEnter_data();
     void focusedButtonIsPressedBySpaceAndEnter();
     void enterInABoxPressesNothing();
@@ -317,6 +318,36 @@ void TestForms::windowTextColourIsReadFromTheDesktop() {
     forms::setForeColour(box, Colour::windowText());
     QCOMPARE(textColour(box), desktop.windowText);
     QCOMPARE(Colour::windowText().resolved(), desktop.windowText);
+}
+
+// The desktop changes its palette (a dark theme switched on) while the window is open.
+void TestForms::desktopColoursFollowALivePaletteChange() {
+    FixtureWindow window;
+    auto& box = window.control<QLineEdit>("Box");
+    auto& combo = window.control<QComboBox>("Roles");
+    forms::setForeColour(box, Colour::windowText());
+    forms::setForeColour(combo, red);
+
+    const DistinctSystemColours desktop;
+    auto& label = window.control<QLabel>("Caption");
+    QCOMPARE(label.palette().color(QPalette::WindowText), desktop.buttonText);
+    QCOMPARE(label.palette().color(QPalette::Window), desktop.buttonFace);
+    auto& plain = window.control<QPushButton>("Plain");
+    QCOMPARE(plain.palette().color(QPalette::Button), desktop.buttonFace);
+    QCOMPARE(plain.palette().color(QPalette::ButtonText), desktop.buttonText);
+    QCOMPARE(box.palette().color(QPalette::Base), desktop.windowBackground);
+    QCOMPARE(textColour(box), desktop.windowText);
+    QCOMPARE(window.control<QGroupBox>("Frame1").palette().color(QPalette::Window),
+             desktop.buttonFace);
+
+    // What the layout or a verdict set stays exactly as set.
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 255, 0));
+    QCOMPARE(window.control<QGroupBox>("Frame1").palette().color(QPalette::WindowText),
+             QColor(255, 0, 0));
+    QCOMPARE(window.control<QPushButton>("Inside").palette().color(QPalette::Button),
+             QColor(0, 0, 255));
+    QCOMPARE(textColour(combo), QColor(255, 0, 0));
+    QCOMPARE(textColour(*combo.lineEdit()), QColor(255, 0, 0));
 }
 
 void TestForms::focusedButtonIsPressedBySpaceAndEnter_data() {
