@@ -4,6 +4,7 @@
 #include "xsession.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QThread>
 
 namespace e2e {
@@ -73,7 +74,10 @@ ProgramOnScreen::~ProgramOnScreen() {
 }
 
 bool ProgramOnScreen::start() {
-    process_.setProcessEnvironment(desktop_.environment());
+    QProcessEnvironment environment = desktop_.environment();
+    for (const QString& name : settings_.keys())
+        environment.insert(name, settings_.value(name));
+    process_.setProcessEnvironment(environment);
     startProgram(process_, built_);
     return process_.waitForStarted(15000);
 }
@@ -132,13 +136,37 @@ bool near(const QColor& a, const QColor& b, int tolerance) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+QColor background(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QColor most;
+    int mostCount = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > mostCount) {
+            mostCount = count.value();
+            most = QColor::fromRgb(count.key());
+        }
+    }
+    return most;
+}
+
+QColor pixelAt(const QImage& image, QPoint point) {
+    return image.pixelColor((QPointF(point) * image.devicePixelRatio()).toPoint());
+}
+
+QRect inPixelsOf(const QImage& image, const QRect& area) {
+    const qreal scale = image.devicePixelRatio();
+    return {(QPointF(area.topLeft()) * scale).toPoint(),
+            (QPointF(area.bottomRight()) * scale).toPoint()};
+}
+
 bool inksAre(const QImage& screen, const QList<QRect>& boxes, const QList<QColor>& expected) {
-    const qreal scale = screen.devicePixelRatio();
     for (qsizetype i = 0; i < boxes.size(); ++i) {
-        const QRectF inside = QRectF(boxes[i].adjusted(3, 3, -3, -3));
-        const QRect onScreen(QPointF(inside.topLeft() * scale).toPoint(),
-                             QPointF(inside.bottomRight() * scale).toPoint());
-        const QColor drawn = ink(screen, onScreen);
+        const QRect onScreen = inPixelsOf(screen, boxes[i].adjusted(3, 3, -3, -3));
+        const QColor drawn = ink(screen, onScreen, background(screen, onScreen));
         if (!near(drawn, expected[i])) {
             qWarning("box %d drawn in %s, expected %s", int(i + 1), qPrintable(drawn.name()),
                      qPrintable(expected[i].name()));

@@ -88,6 +88,10 @@ public:
     ProgramOnScreen(const ProgramOnScreen&) = delete;
     ProgramOnScreen& operator=(const ProgramOnScreen&) = delete;
 
+    // A setting of the program's environment for the next start.
+    void setEnvironment(const QString& name, const QString& value) {
+        settings_.insert(name, value);
+    }
     bool start();
     // The program's window titled `title` once it is shown, or 0 after ten seconds.
     WindowId waitForWindow(const QString& title) const;
@@ -102,6 +106,7 @@ public:
 private:
     const Desktop& desktop_;
     QString built_;
+    QProcessEnvironment settings_;
     QProcess process_;
 };
 
@@ -111,8 +116,14 @@ private:
 QColor ink(const QImage& image, const QRect& area, const QColor& background = Qt::white);
 // True when every channel of the two colours differs by at most `tolerance`.
 bool near(const QColor& a, const QColor& b, int tolerance = 48);
+// The colour most pixels of the area have: in a box holding a line of text, its background.
+QColor background(const QImage& image, const QRect& area);
+// A point or an area given in the program's pixels, on an image at its device pixel ratio.
+QColor pixelAt(const QImage& image, QPoint point);
+QRect inPixelsOf(const QImage& image, const QRect& area);
 // True when the text inside each box (clear of its border; boxes in the program's pixels, the
-// image at its device pixel ratio) is drawn in its expected colour; warns which box is not.
+// image at its device pixel ratio) is drawn in its expected colour, against whatever background
+// the box has; warns which box is not.
 bool inksAre(const QImage& screen, const QList<QRect>& boxes, const QList<QColor>& expected);
 
 } // namespace e2e

@@ -41,6 +41,7 @@ private slots:
     void aSecondClickNeverMakesASecondWindow();
     void aSecondClickBringsTheOpenWindowForwardAsItWas();
     void windowsReachTheCompositorThroughTheExpectedPlatform();
+    void aDarkThemeReachesOnlyWhatTheLayoutsLeaveToTheDesktop();
 
 private:
     // The window's client size here, for a window drawn up at `size`: the program's scale
@@ -266,6 +267,56 @@ void TestEndToEnd::windowsReachTheCompositorThroughTheExpectedPlatform() {
     const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
     QCOMPARE(compositor->shell(main), compositor->expectedShell());
+    QCOMPARE(program_->closeAllAndWaitForExit(), 0);
+}
+
+// A dark desktop theme, as GNOME hands it to Qt programs through the GTK platform theme: what
+// the layouts leave to the desktop turns dark, what they set keeps its colour.
+void TestEndToEnd::aDarkThemeReachesOnlyWhatTheLayoutsLeaveToTheDesktop() {
+    program_->setEnvironment("QT_QPA_PLATFORMTHEME", "gtk3");
+    program_->setEnvironment("GTK_THEME", "Adwaita:dark");
+    const WindowId main = program_->startToMainWindow();
+    QVERIFY(main);
+    desktop_->click(main, places::verbsButton());
+    const WindowId verbs = program_->waitForWindow(verbsTitle);
+    QVERIFY(verbs);
+    // Text1 is black by its layout; Text2 takes the desktop's colours.
+    desktop_->click(verbs, places::answerBox(1).center());
+    desktop_->type(verbs, "cuocere");
+    desktop_->click(verbs, places::answerBox(2).center());
+    desktop_->type(verbs, "x");
+    QImage shown = desktop_->grab(verbs);
+    const QRect text2 = e2e::inPixelsOf(shown, places::answerBox(2).adjusted(3, 3, -3, -3));
+    const QColor base = e2e::background(shown, text2);
+    QVERIFY2(base.lightness() < 100, qPrintable(base.name()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        inksAre(shown = desktop_->grab(verbs), {places::answerBox(1)}, {black}), 5000);
+    const QColor lightText = e2e::ink(shown, text2, base);
+    QVERIFY2(lightText.lightness() > 180, qPrintable(lightText.name()));
+    QCOMPARE(e2e::pixelAt(shown, {2, 2}), green);
+    // Button faces above their captions.
+    QCOMPARE(e2e::pixelAt(shown, places::verbVerify() - QPoint(0, 8)), QColor(0, 0, 192));
+    QCOMPARE(e2e::pixelAt(shown, places::verbReset() - QPoint(0, 8)), QColor(255, 255, 0));
+
+    desktop_->click(verbs, places::verbVerify());
+    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), answerBoxes.mid(0, 2), {green, red}),
+                             5000);
+    desktop_->click(verbs, places::verbReset());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        inksAre(desktop_->grab(verbs), answerBoxes.mid(0, 2), {lightText, lightText}), 5000);
+
+    // The first sentence's first role box is black by its layout; the others are the desktop's.
+    desktop_->click(main, places::analysisButton());
+    const WindowId menu = program_->waitForWindow(menuTitle);
+    QVERIFY(menu);
+    desktop_->click(menu, places::sentence(1));
+    const WindowId first = program_->waitForWindow(sentenceTitle);
+    QVERIFY(first);
+    desktop_->keys(first, QStringList(8, "Tab") << "Down"
+                                                << "Tab"
+                                                << "Down");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        inksAre(desktop_->grab(first), roleBoxes.mid(0, 2), {black, lightText}), 5000);
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
 }
 
