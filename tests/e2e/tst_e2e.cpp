@@ -273,6 +273,8 @@ void TestEndToEnd::windowsReachTheCompositorThroughTheExpectedPlatform() {
 // A dark desktop theme, as GNOME hands it to Qt programs through the GTK platform theme: what
 // the layouts leave to the desktop turns dark, what they set keeps its colour.
 void TestEndToEnd::aDarkThemeReachesOnlyWhatTheLayoutsLeaveToTheDesktop() {
+    if (qEnvironmentVariableIsSet("ESERCIZIARIO_E2E_COMMAND"))
+        QSKIP("the GTK platform theme belongs to the Linux build");
     program_->setEnvironment("QT_QPA_PLATFORMTHEME", "gtk3");
     program_->setEnvironment("GTK_THEME", "Adwaita:dark");
     const WindowId main = program_->startToMainWindow();
