@@ -47,6 +47,11 @@ private:
     // The window's client size here, for a window drawn up at `size`: the program's scale
     // rounds each side to a whole pixel.
     void verifyDrawnUpSize(WindowId window, QSize size) const;
+    // Clicks `place` in `window` and returns the window titled `title` once it shows, or 0.
+    WindowId clickToOpen(WindowId window, QPoint place, const QString& title) const;
+    // Opens the verb window from the main window and types the answers into its first boxes, as
+    // a pupil does; the verb window, or 0.
+    WindowId openVerbsAndAnswer(WindowId main, const QStringList& answers) const;
 
     std::unique_ptr<e2e::Desktop> desktop_;
     std::unique_ptr<e2e::ProgramOnScreen> program_;
@@ -82,6 +87,22 @@ void TestEndToEnd::verifyDrawnUpSize(WindowId window, QSize size) const {
 }
 
 // The welcome box is answered with a key, the desktop's close shortcut, or a click on OK.
+WindowId TestEndToEnd::clickToOpen(WindowId window, QPoint place, const QString& title) const {
+    desktop_->click(window, place);
+    return program_->waitForWindow(title);
+}
+
+WindowId TestEndToEnd::openVerbsAndAnswer(WindowId main, const QStringList& answers) const {
+    const WindowId verbs = clickToOpen(main, places::verbsButton(), verbsTitle);
+    if (!verbs)
+        return 0;
+    for (int item = 1; item <= answers.size(); ++item) {
+        desktop_->click(verbs, places::answerBox(item).center());
+        desktop_->type(verbs, answers[item - 1]);
+    }
+    return verbs;
+}
+
 void TestEndToEnd::welcomeBoxIsTheFirstAndOnlyWindow_data() {
     QTest::addColumn<QString>("dismissal");
     QTest::newRow("escape") << "Escape";
@@ -126,16 +147,13 @@ void TestEndToEnd::welcomeBoxIsTheFirstAndOnlyWindow() {
 void TestEndToEnd::everyWindowFloatsAtItsDrawnUpSize() {
     const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
-    desktop_->click(main, places::analysisButton());
-    const WindowId menu = program_->waitForWindow(menuTitle);
+    const WindowId menu = clickToOpen(main, places::analysisButton(), menuTitle);
     QVERIFY(menu);
     verifyDrawnUpSize(menu, places::menuSize());
-    desktop_->click(menu, places::sentence(4));
-    const WindowId sentence = program_->waitForWindow(sentenceTitle);
+    const WindowId sentence = clickToOpen(menu, places::sentence(4), sentenceTitle);
     QVERIFY(sentence);
     verifyDrawnUpSize(sentence, places::sentenceWindowSize());
-    desktop_->click(main, places::verbsButton());
-    const WindowId verbs = program_->waitForWindow(verbsTitle);
+    const WindowId verbs = clickToOpen(main, places::verbsButton(), verbsTitle);
     QVERIFY(verbs);
     verifyDrawnUpSize(verbs, places::verbWindowSize());
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
@@ -144,11 +162,9 @@ void TestEndToEnd::everyWindowFloatsAtItsDrawnUpSize() {
 void TestEndToEnd::logicalAnalysisFromStartToVerdict() {
     const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
-    desktop_->click(main, places::analysisButton());
-    const WindowId menu = program_->waitForWindow(menuTitle);
+    const WindowId menu = clickToOpen(main, places::analysisButton(), menuTitle);
     QVERIFY(menu);
-    desktop_->click(menu, places::sentence(1));
-    const WindowId first = program_->waitForWindow(sentenceTitle);
+    const WindowId first = clickToOpen(menu, places::sentence(1), sentenceTitle);
     QVERIFY(first);
 
     // From Text1, Tab eight times to Combo1; Down from no pick lands on entry 0. Row 3 picks the
@@ -180,15 +196,8 @@ void TestEndToEnd::logicalAnalysisFromStartToVerdict() {
 void TestEndToEnd::verbsAreJudgedExactly() {
     const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
-    desktop_->click(main, places::verbsButton());
-    const WindowId verbs = program_->waitForWindow(verbsTitle);
+    const WindowId verbs = openVerbsAndAnswer(main, {"cuocere", "Andare", "uscire", "andare"});
     QVERIFY(verbs);
-
-    const QStringList answers{"cuocere", "Andare", "uscire", "andare"};
-    for (int item = 1; item <= 4; ++item) {
-        desktop_->click(verbs, places::answerBox(item).center());
-        desktop_->type(verbs, answers[item - 1]);
-    }
     desktop_->click(verbs, places::verbVerify());
 
     const QList<QColor> verdicts{green, red, green, green};
@@ -204,15 +213,13 @@ void TestEndToEnd::verbsAreJudgedExactly() {
 void TestEndToEnd::closingTheMainWindowFirstKeepsTheProgramRunning() {
     const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
-    desktop_->click(main, places::analysisButton());
-    const WindowId menu = program_->waitForWindow(menuTitle);
+    const WindowId menu = clickToOpen(main, places::analysisButton(), menuTitle);
     QVERIFY(menu);
     desktop_->close(main);
     QTRY_COMPARE(program_->windowCount(), 1);
     QCOMPARE(program_->process().state(), QProcess::Running);
 
-    desktop_->click(menu, places::sentence(2));
-    const WindowId second = program_->waitForWindow(sentenceTitle);
+    const WindowId second = clickToOpen(menu, places::sentence(2), sentenceTitle);
     QVERIFY(second);
     desktop_->close(menu);
     QTRY_COMPARE(program_->windowCount(), 1);
@@ -242,11 +249,8 @@ void TestEndToEnd::aSecondClickNeverMakesASecondWindow() {
 void TestEndToEnd::aSecondClickBringsTheOpenWindowForwardAsItWas() {
     const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
-    desktop_->click(main, places::verbsButton());
-    const WindowId verbs = program_->waitForWindow(verbsTitle);
+    const WindowId verbs = openVerbsAndAnswer(main, {"cuocere"});
     QVERIFY(verbs);
-    desktop_->click(verbs, places::answerBox(1).center());
-    desktop_->type(verbs, "cuocere");
     desktop_->click(verbs, places::verbVerify());
     const QList<QColor> firstRight{green};
     QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, firstRight),
@@ -279,14 +283,9 @@ void TestEndToEnd::aDarkThemeReachesOnlyWhatTheLayoutsLeaveToTheDesktop() {
     program_->setEnvironment("GTK_THEME", "Adwaita:dark");
     const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
-    desktop_->click(main, places::verbsButton());
-    const WindowId verbs = program_->waitForWindow(verbsTitle);
-    QVERIFY(verbs);
     // Text1 is black by its layout; Text2 takes the desktop's colours.
-    desktop_->click(verbs, places::answerBox(1).center());
-    desktop_->type(verbs, "cuocere");
-    desktop_->click(verbs, places::answerBox(2).center());
-    desktop_->type(verbs, "x");
+    const WindowId verbs = openVerbsAndAnswer(main, {"cuocere", "x"});
+    QVERIFY(verbs);
     QImage shown = desktop_->grab(verbs);
     const QRect text2 = e2e::inPixelsOf(shown, places::answerBox(2).adjusted(3, 3, -3, -3));
     const QColor base = e2e::background(shown, text2);
@@ -308,11 +307,9 @@ void TestEndToEnd::aDarkThemeReachesOnlyWhatTheLayoutsLeaveToTheDesktop() {
         inksAre(desktop_->grab(verbs), answerBoxes.mid(0, 2), {lightText, lightText}), 5000);
 
     // The first sentence's first role box is black by its layout; the others are the desktop's.
-    desktop_->click(main, places::analysisButton());
-    const WindowId menu = program_->waitForWindow(menuTitle);
+    const WindowId menu = clickToOpen(main, places::analysisButton(), menuTitle);
     QVERIFY(menu);
-    desktop_->click(menu, places::sentence(1));
-    const WindowId first = program_->waitForWindow(sentenceTitle);
+    const WindowId first = clickToOpen(menu, places::sentence(1), sentenceTitle);
     QVERIFY(first);
     desktop_->keys(first, QStringList(8, "Tab") << "Down"
                                                 << "Tab"
