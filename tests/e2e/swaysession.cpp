@@ -11,9 +11,9 @@
 namespace e2e {
 namespace {
 
-// sway's own answers to what a classroom desktop does: an activation request that follows the
-// pupil's click or key brings the window forward (sway's default only marks it urgent), and
-// The exec line publishes the X display sway keeps for XWayland.
+// One output, and an activation request that follows the pupil's click or key brings the
+// window forward, as GNOME and KDE Plasma grant it (sway's default only marks it urgent). The
+// exec line publishes the X display sway keeps for XWayland.
 constexpr char config[] = R"(output HEADLESS-1 resolution 1920x1080 position 0 0
 focus_on_window_activation focus
 exec sh -c 'printf %s "$DISPLAY" > "$XDG_RUNTIME_DIR/x-display.tmp" && mv "$XDG_RUNTIME_DIR/x-display.tmp" "$XDG_RUNTIME_DIR/x-display"'
@@ -50,7 +50,8 @@ QStringList wtypeKeys(const QStringList& keys) {
 }
 
 QStringList asNobody(const QStringList& command) {
-    return QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} + command;
+    const QString id = QString::number(nobody);
+    return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"} + command;
 }
 
 } // namespace
