@@ -283,6 +283,9 @@ void SwaySession::click(WindowId window, QPoint point) const {
     const QPoint origin =
         rectOf(clicked["rect"]).topLeft() + rectOf(clicked["window_rect"]).topLeft();
     const QPoint onScreen = origin + (QPointF(point) * scale()).toPoint();
+    // From the desktop's corner first: a window that has opened under a resting cursor gets
+    // the pointer only when the cursor moves.
+    run("swaymsg", {"seat seat0 cursor set 0 0"});
     run("swaymsg", {QString("seat seat0 cursor set %1 %2").arg(onScreen.x()).arg(onScreen.y())});
     run("swaymsg", {"seat seat0 cursor press button1"});
     run("swaymsg", {"seat seat0 cursor release button1"});
