@@ -4,6 +4,7 @@
 #include "xsession.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QHash>
 #include <QThread>
 
@@ -59,6 +60,12 @@ void startProgram(QProcess& process, const QString& built) {
     if (command.isEmpty())
         command = {built};
     process.start(command.takeFirst(), command);
+}
+
+bool programRunsUnderWine() {
+    const QStringList command =
+        QProcess::splitCommand(qEnvironmentVariable("ESERCIZIARIO_E2E_COMMAND"));
+    return !command.isEmpty() && QFileInfo(command.first()).fileName().startsWith("wine");
 }
 
 ProgramOnScreen::ProgramOnScreen(const Desktop& desktop, QString built)

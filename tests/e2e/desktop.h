@@ -42,6 +42,9 @@ public:
     // Activates the window, then sends the keys (xdotool key names, "alt+F4" for a chord) or
     // types the text.
     virtual void keys(WindowId window, const QStringList& keys) const = 0;
+    // Sends the keys to whichever window has the keyboard, as a pupil types on without
+    // clicking first.
+    virtual void pressKeys(const QStringList& keys) const = 0;
     virtual void type(WindowId window, const QString& text) const = 0;
     // Brings the window to the front and clicks the left button at a point of its client area,
     // given in the program's own pixels (at scale 1).
@@ -78,6 +81,10 @@ void stop(QProcess& process);
 // Starts the program under test on `process`: the one built beside the tests (`built`), or the
 // command line in ESERCIZIARIO_E2E_COMMAND, such as the Windows build under Wine.
 void startProgram(QProcess& process, const QString& built);
+// True when that command runs the program under Wine. Wine 8 leaves the X focus of a managed
+// window to the window manager: a window the program activates itself gets the keyboard from
+// Wine, but the window manager never reports it focused.
+bool programRunsUnderWine();
 
 // The program under test on a desktop: started as the suite starts it, its windows found by
 // title, all of them closed as a pupil closes them. Ended, if still running, with the object.

@@ -261,9 +261,13 @@ void SwaySession::focus(WindowId window) const {
     settle(window);
 }
 
-// wtype's new keyboard needs a moment before its first key reaches the focused window.
 void SwaySession::keys(WindowId window, const QStringList& keys) const {
     focus(window);
+    pressKeys(keys);
+}
+
+// wtype's new keyboard needs a moment before its first key reaches the focused window.
+void SwaySession::pressKeys(const QStringList& keys) const {
     run("wtype", QStringList{"-s", "600", "-d", "30"} + wtypeKeys(keys));
 }
 

@@ -37,6 +37,7 @@ public:
     QString expectedShell() const;
 
     void keys(WindowId window, const QStringList& keys) const override;
+    void pressKeys(const QStringList& keys) const override;
     void type(WindowId window, const QString& text) const override;
     void click(WindowId window, QPoint point) const override;
     void close(WindowId window) const override;

@@ -4,6 +4,7 @@
 #include "desktop.h"
 #include "places.h"
 #include "swaysession.h"
+#include "xsession.h"
 
 #include <QTest>
 
@@ -256,11 +257,22 @@ void TestEndToEnd::aSecondClickBringsTheOpenWindowForwardAsItWas() {
     QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, firstRight),
                              5000);
 
-    // The pupil goes back to the main window and asks for the verbs again.
+    // The pupil goes back to the main window and asks for the verbs again. The verb window gets
+    // the focus; an X window manager also raises it, while sway leaves an activated window
+    // where it is stacked.
     desktop_->click(main, places::verbsButton());
-    QTRY_COMPARE_WITH_TIMEOUT(desktop_->focusedWindow(), std::optional<WindowId>(verbs), 5000);
+    if (!e2e::programRunsUnderWine())
+        QTRY_COMPARE_WITH_TIMEOUT(desktop_->focusedWindow(), std::optional<WindowId>(verbs), 5000);
+    if (const auto* x = dynamic_cast<const e2e::XSession*>(desktop_.get()))
+        QTRY_VERIFY_WITH_TIMEOUT(x->isStackedAbove(verbs, main), 5000);
     QCOMPARE(program_->windowCount(), 2);
     QVERIFY(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, firstRight));
+
+    // The pupil's next keys reach it: Shift+Tab goes from "Verifica Risposte", just pressed,
+    // round to "Reset", and Space presses it.
+    desktop_->pressKeys({"shift+Tab", "space"});
+    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, {black}), 5000);
+    QCOMPARE(program_->windowCount(), 2);
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
 }
 

@@ -83,10 +83,22 @@ std::optional<WindowId> XSession::focusedWindow() const {
     return id.toULongLong();
 }
 
+bool XSession::isStackedAbove(WindowId upper, WindowId lower) const {
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x800005, 0x800006", bottom to top.
+    QList<WindowId> stacking;
+    const QString listed = run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).section('#', 1);
+    for (const QString& id : listed.split(',', Qt::SkipEmptyParts))
+        stacking << id.trimmed().toULongLong(nullptr, 16);
+    return stacking.contains(upper) && stacking.indexOf(upper) > stacking.indexOf(lower);
+}
+
 void XSession::keys(WindowId window, const QStringList& keys) const {
-    xdotool(
-        QStringList{"windowactivate", "--sync", QString::number(window), "key", "--delay", "30"} +
-        keys);
+    xdotool({"windowactivate", "--sync", QString::number(window)});
+    pressKeys(keys);
+}
+
+void XSession::pressKeys(const QStringList& keys) const {
+    xdotool(QStringList{"key", "--delay", "30"} + keys);
 }
 
 void XSession::type(WindowId window, const QString& text) const {

@@ -27,8 +27,11 @@ public:
     std::optional<WindowId> focusedWindow() const override;
     // openbox tiles nothing.
     bool isFloating(WindowId) const override { return true; }
+    // True when the window manager stacks `upper` above `lower`.
+    bool isStackedAbove(WindowId upper, WindowId lower) const;
 
     void keys(WindowId window, const QStringList& keys) const override;
+    void pressKeys(const QStringList& keys) const override;
     void type(WindowId window, const QString& text) const override;
     void click(WindowId window, QPoint point) const override;
     // With openbox's close shortcut, Alt+F4.
