@@ -11,10 +11,10 @@
 namespace e2e {
 namespace {
 
-// One output, and an activation request that follows the pupil's click or key brings the
-// window forward, as GNOME and KDE Plasma grant it (sway's default only marks it urgent). The
+// One output at its scale, and an activation request that follows the pupil's click or key brings
+// the window forward, as GNOME and KDE Plasma grant it (sway's default only marks it urgent). The
 // exec line publishes the X display sway keeps for XWayland.
-constexpr char config[] = R"(output HEADLESS-1 resolution 1920x1080 position 0 0
+constexpr char config[] = R"(output HEADLESS-1 resolution 1920x1080 position 0 0 scale %1
 focus_on_window_activation focus
 exec sh -c 'printf %s "$DISPLAY" > "$XDG_RUNTIME_DIR/x-display.tmp" && mv "$XDG_RUNTIME_DIR/x-display.tmp" "$XDG_RUNTIME_DIR/x-display"'
 )";
@@ -67,7 +67,8 @@ bool SwaySession::grantXWaylandTo(const QString& user) const {
 }
 
 SwaySession::SwaySession(Program program)
-    : program_(program) {
+    : program_(program)
+    , outputScale_(qEnvironmentVariable("ESERCIZIARIO_E2E_OUTPUT_SCALE", "1").toDouble()) {
     const bool asRoot = geteuid() == 0;
     // XWayland admits only the user sway runs as; the program is the test's own user, as in
     // a session where desktop and program are one user's.
@@ -78,7 +79,8 @@ SwaySession::SwaySession(Program program)
 bool SwaySession::startCompositor(bool asRoot) {
     const QString runtime = compositorRuntime_.path();
     QFile configFile(QDir(runtime).filePath("config"));
-    if (!configFile.open(QIODevice::WriteOnly) || configFile.write(config) < 0)
+    if (!configFile.open(QIODevice::WriteOnly) ||
+        configFile.write(QString(config).arg(outputScale_).toUtf8()) < 0)
         return false;
     configFile.close();
     if (asRoot &&
@@ -310,7 +312,7 @@ QImage SwaySession::grab(WindowId window, bool withFrame) const {
                                                      .arg(area.height()),
                                                  "-"}),
                                     "PNG");
-    image.setDevicePixelRatio(scale());
+    image.setDevicePixelRatio(scale() * outputScale_);
     return image;
 }
 

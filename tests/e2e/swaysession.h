@@ -3,6 +3,10 @@
 // its seat's cursor, keys from wtype's virtual keyboard, images from grim. sway refuses to run
 // as root, so under root it runs as the unprivileged "nobody"; the program stays the test's
 // own user, as the desktop and the program are one user's in a session.
+//
+// ESERCIZIARIO_E2E_OUTPUT_SCALE scales the output itself, as GNOME and KDE Plasma scale a
+// laptop's screen on Wayland: window facts and clicks stay in the compositor's logical pixels,
+// where a window keeps its drawn-up size, and grim's images come at the output's scale.
 #pragma once
 
 #include "desktop.h"
@@ -61,6 +65,7 @@ private:
     void settle(WindowId window) const;
 
     Program program_;
+    double outputScale_;
     QTemporaryDir compositorRuntime_; // sway's XDG_RUNTIME_DIR, owned by the user sway runs as
     QTemporaryDir programRuntime_;    // the program's own
     QProcess compositor_;
