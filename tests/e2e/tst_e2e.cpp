@@ -53,6 +53,10 @@ private:
     // Opens the verb window from the main window and types the answers into its first boxes, as
     // a pupil does; the verb window, or 0.
     WindowId openVerbsAndAnswer(WindowId main, const QStringList& answers) const;
+    // Waits until a click in `from` has brought the open `window` forward. The window gets the
+    // focus (Wine's window manager never reports it: see programRunsUnderWine); an X window
+    // manager also raises it, while sway leaves an activated window where it is stacked.
+    void verifyBroughtForward(WindowId window, WindowId from) const;
 
     std::unique_ptr<e2e::Desktop> desktop_;
     std::unique_ptr<e2e::ProgramOnScreen> program_;
@@ -102,6 +106,13 @@ WindowId TestEndToEnd::openVerbsAndAnswer(WindowId main, const QStringList& answ
         desktop_->type(verbs, answers[item - 1]);
     }
     return verbs;
+}
+
+void TestEndToEnd::verifyBroughtForward(WindowId window, WindowId from) const {
+    if (!e2e::programRunsUnderWine())
+        QTRY_COMPARE_WITH_TIMEOUT(desktop_->focusedWindow(), std::optional<WindowId>(window), 5000);
+    if (const auto* x = dynamic_cast<const e2e::XSession*>(desktop_.get()))
+        QTRY_VERIFY_WITH_TIMEOUT(x->isStackedAbove(window, from), 5000);
 }
 
 void TestEndToEnd::welcomeBoxIsTheFirstAndOnlyWindow_data() {
@@ -234,15 +245,28 @@ void TestEndToEnd::closingTheMainWindowFirstKeepsTheProgramRunning() {
 void TestEndToEnd::aSecondClickNeverMakesASecondWindow() {
     const WindowId main = program_->startToMainWindow();
     QVERIFY(main);
-    for (int i = 0; i < 2; ++i) {
-        desktop_->click(main, places::verbsButton());
-        desktop_->click(main, places::analysisButton());
-    }
-    const WindowId menu = program_->waitForWindow(menuTitle);
+    const WindowId verbs = clickToOpen(main, places::verbsButton(), verbsTitle);
+    QVERIFY(verbs);
+    const WindowId menu = clickToOpen(main, places::analysisButton(), menuTitle);
     QVERIFY(menu);
-    desktop_->click(menu, places::sentence(1));
-    desktop_->click(menu, places::sentence(1));
-    QVERIFY(program_->waitForWindow(sentenceTitle));
+    const WindowId sentence = clickToOpen(menu, places::sentence(1), sentenceTitle);
+    QVERIFY(sentence);
+
+    // Each second click is made once the first has shown its window, as a pupil sees it: a
+    // window still opening could cover the next button.
+    const struct {
+        WindowId from;
+        QPoint place;
+        WindowId opened;
+    } secondClicks[] = {{main, places::verbsButton(), verbs},
+                        {main, places::analysisButton(), menu},
+                        {menu, places::sentence(1), sentence}};
+    for (const auto& [from, place, opened] : secondClicks) {
+        desktop_->click(from, place);
+        verifyBroughtForward(opened, from);
+        if (QTest::currentTestFailed())
+            return;
+    }
     QCOMPARE(program_->windowCount(), 4);
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
 }
@@ -257,14 +281,11 @@ void TestEndToEnd::aSecondClickBringsTheOpenWindowForwardAsItWas() {
     QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, firstRight),
                              5000);
 
-    // The pupil goes back to the main window and asks for the verbs again. The verb window gets
-    // the focus; an X window manager also raises it, while sway leaves an activated window
-    // where it is stacked.
+    // The pupil goes back to the main window and asks for the verbs again.
     desktop_->click(main, places::verbsButton());
-    if (!e2e::programRunsUnderWine())
-        QTRY_COMPARE_WITH_TIMEOUT(desktop_->focusedWindow(), std::optional<WindowId>(verbs), 5000);
-    if (const auto* x = dynamic_cast<const e2e::XSession*>(desktop_.get()))
-        QTRY_VERIFY_WITH_TIMEOUT(x->isStackedAbove(verbs, main), 5000);
+    verifyBroughtForward(verbs, main);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(program_->windowCount(), 2);
     QVERIFY(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, firstRight));
 
