@@ -55,16 +55,24 @@ void stop(QProcess& process) {
     }
 }
 
+namespace {
+
+// The command line that ESERCIZIARIO_E2E_COMMAND gives for the program; empty for the built one.
+QStringList commandUnderTest() {
+    return QProcess::splitCommand(qEnvironmentVariable("ESERCIZIARIO_E2E_COMMAND"));
+}
+
+} // namespace
+
 void startProgram(QProcess& process, const QString& built) {
-    QStringList command = QProcess::splitCommand(qEnvironmentVariable("ESERCIZIARIO_E2E_COMMAND"));
+    QStringList command = commandUnderTest();
     if (command.isEmpty())
         command = {built};
     process.start(command.takeFirst(), command);
 }
 
 bool programRunsUnderWine() {
-    const QStringList command =
-        QProcess::splitCommand(qEnvironmentVariable("ESERCIZIARIO_E2E_COMMAND"));
+    const QStringList command = commandUnderTest();
     return !command.isEmpty() && QFileInfo(command.first()).fileName().startsWith("wine");
 }
 

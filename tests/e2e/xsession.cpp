@@ -89,7 +89,8 @@ bool XSession::isStackedAbove(WindowId upper, WindowId lower) const {
     const QString listed = run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).section('#', 1);
     for (const QString& id : listed.split(',', Qt::SkipEmptyParts))
         stacking << id.trimmed().toULongLong(nullptr, 16);
-    return stacking.contains(upper) && stacking.indexOf(upper) > stacking.indexOf(lower);
+    const qsizetype below = stacking.indexOf(lower);
+    return below >= 0 && stacking.indexOf(upper) > below;
 }
 
 void XSession::keys(WindowId window, const QStringList& keys) const {
