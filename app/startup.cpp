@@ -10,6 +10,11 @@
 #include <cstdlib>
 #include <vector>
 
+#if defined(Q_OS_LINUX)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
 namespace app {
 namespace {
 
@@ -65,6 +70,54 @@ void keepTheBusFromBeingStarted() {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/eserciziario/no-session-bus");
 }
 
+// Qt looks for "flatpak-info" in the session's runtime folder (XDG_RUNTIME_DIR) while it picks
+// its platform theme, to learn whether it runs in a Flatpak sandbox. In a session without that
+// folder (ssh -X, su, a plain xinit) Qt would make one of its own in the temporary folder and say
+// so on standard error. Flatpak always sets XDG_RUNTIME_DIR, so there the answer is known to be
+// no. While the application object is made, the temporary folder Qt falls back on is /proc, where
+// no folder can be made, not even by root: Qt makes nothing, finds nothing, and its lines about
+// it are dropped. Only where /proc is the kernel's process table (it is in every Linux session).
+class RuntimeFolderLeftUnmade {
+public:
+    RuntimeFolderLeftUnmade()
+        : active_(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && processTableAtProc())
+        , hadTemporaryFolder_(qEnvironmentVariableIsSet("TMPDIR"))
+        , temporaryFolder_(qgetenv("TMPDIR")) {
+        if (active_)
+            qputenv("TMPDIR", "/proc");
+    }
+    ~RuntimeFolderLeftUnmade() {
+        if (!active_)
+            return;
+        if (hadTemporaryFolder_)
+            qputenv("TMPDIR", temporaryFolder_);
+        else
+            qunsetenv("TMPDIR");
+    }
+    RuntimeFolderLeftUnmade(const RuntimeFolderLeftUnmade&) = delete;
+    RuntimeFolderLeftUnmade& operator=(const RuntimeFolderLeftUnmade&) = delete;
+
+    bool isAbout(const QString& message) const {
+        return active_ && message.startsWith(QLatin1String("QStandardPaths: "));
+    }
+
+private:
+    static bool processTableAtProc() {
+#if defined(Q_OS_LINUX)
+        struct statfs table;
+        return statfs("/proc", &table) == 0 && table.f_type == PROC_SUPER_MAGIC;
+#else
+        return false;
+#endif
+    }
+
+    const bool active_;
+    const bool hadTemporaryFolder_;
+    const QByteArray temporaryFolder_;
+};
+
+const RuntimeFolderLeftUnmade* runtimeFolder = nullptr;
+
 // While the platform starts, its complaints are held back: either it starts, and they are
 // passed on as usual, or it does not, and the one line says it all.
 QtMessageHandler previousHandler = nullptr;
@@ -79,7 +132,8 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
         message.startsWith("The Wayland connection broke"))
         failToReachDisplay("lo schermo non risponde più: il programma si chiude.");
     if (starting && type != QtFatalMsg) {
-        heldBack.emplace_back(type, message);
+        if (!runtimeFolder->isAbout(message))
+            heldBack.emplace_back(type, message);
         return;
     }
     previousHandler(type, context, message);
@@ -117,9 +171,15 @@ std::unique_ptr<QApplication> startApplication(const char* programPath) {
     static int argumentCount = 1;
     static char* arguments[] = {const_cast<char*>(programPath), nullptr};
     previousHandler = qInstallMessageHandler(handleMessage);
-    starting = true;
-    auto application = std::make_unique<QApplication>(argumentCount, arguments);
-    starting = false;
+    std::unique_ptr<QApplication> application;
+    {
+        const RuntimeFolderLeftUnmade leftUnmade;
+        runtimeFolder = &leftUnmade;
+        starting = true;
+        application = std::make_unique<QApplication>(argumentCount, arguments);
+        starting = false;
+        runtimeFolder = nullptr;
+    }
     for (const auto& [type, message] : heldBack)
         previousHandler(type, QMessageLogContext(), message);
     heldBack.clear();

@@ -23,7 +23,10 @@ std::optional<WindowId> Desktop::window(qint64 pid, const QString& name) const {
 }
 
 std::unique_ptr<Desktop> openDesktop() {
-    const QString named = qEnvironmentVariable("ESERCIZIARIO_E2E_DESKTOP", "x11");
+    return openDesktop(qEnvironmentVariable("ESERCIZIARIO_E2E_DESKTOP", "x11"));
+}
+
+std::unique_ptr<Desktop> openDesktop(const QString& named) {
     if (named == "x11")
         return std::make_unique<XSession>();
     if (named == "wayland")
@@ -32,7 +35,7 @@ std::unique_ptr<Desktop> openDesktop() {
         return std::make_unique<SwaySession>(SwaySession::Program::XWayland);
     if (named == "wayland-session")
         return std::make_unique<SwaySession>(SwaySession::Program::OwnChoice);
-    qFatal("ESERCIZIARIO_E2E_DESKTOP: unknown desktop %s", qPrintable(named));
+    qFatal("unknown desktop %s", qPrintable(named));
 }
 
 bool waitFor(const std::function<bool()>& ready, int timeoutMs) {

@@ -67,9 +67,11 @@ private:
     double scale_;
 };
 
-// The desktop ESERCIZIARIO_E2E_DESKTOP names: "x11" (the default), "wayland" (the program on
-// the compositor natively), "xwayland" (the program through the compositor's X server) or
-// "wayland-session" (the program left to choose, as in a desktop session offering both).
+// The desktop named "x11", "wayland" (the program on the compositor natively), "xwayland" (the
+// program through the compositor's X server) or "wayland-session" (the program left to choose,
+// as in a desktop session offering both); without a name, the one ESERCIZIARIO_E2E_DESKTOP
+// names, "x11" by default.
+std::unique_ptr<Desktop> openDesktop(const QString& named);
 std::unique_ptr<Desktop> openDesktop();
 
 // Polls `ready` until it holds or `timeoutMs` pass. The desktops answer from other processes,

@@ -1,7 +1,8 @@
 // The built program started the ways a broken or unusual session starts it: no display, a
-// display that does not answer, an unknown platform, no session bus, stray arguments, and a
-// display that goes away under it. Each ends with one line and a clear exit code, or starts
-// exactly as usual; none leaves a core file, a process or a file in HOME behind.
+// display that does not answer, an unknown platform, no session bus, no runtime folder, stray
+// arguments, and a display that goes away under it. Each ends with one line and a clear exit
+// code, or starts exactly as usual; none leaves a core file, a process or a file in HOME behind.
+#include "desktop.h"
 #include "places.h"
 #include "xsession.h"
 
@@ -52,6 +53,8 @@ private slots:
     void aWaylandSessionWhoseSocketIsDeadFallsBackToX();
     void argumentsChangeNothing();
     void withoutASessionBusItStartsNothingAndWritesNothing();
+    void withoutARuntimeFolderItWritesNothingAndSaysNothing_data();
+    void withoutARuntimeFolderItWritesNothingAndSaysNothing();
     void aDisplayThatGoesAwayEndsItWithOneLine();
 
 private:
@@ -59,9 +62,9 @@ private:
     // read; `extra` adds to it.
     QProcessEnvironment environment(const QStringList& extra) const;
     void start(const QProcessEnvironment& environment, const QStringList& arguments = {});
-    // Waits for the welcome box on the shared session, dismisses it with `key` and returns the
-    // main window, or 0 when either does not come.
-    e2e::WindowId dismissWelcome(const QString& key);
+    // Waits for the welcome box on `desktop`, dismisses it with `key` and returns the main
+    // window, or 0 when either does not come.
+    e2e::WindowId dismissWelcome(const e2e::Desktop& desktop, const QString& key);
     // Waits for the end; checks a normal exit with `code`, no core file and an empty HOME.
     void expectEnd(int code);
     QString standardErrorLines() const;
@@ -79,7 +82,7 @@ void TestStartUp::initTestCase() {
 void TestStartUp::init() {
     scratch_ = std::make_unique<QTemporaryDir>();
     QVERIFY(scratch_->isValid());
-    for (const char* folder : {"home", "runtime", "work"})
+    for (const char* folder : {"home", "runtime", "work", "tmp"})
         QVERIFY(QDir(scratch_->path()).mkdir(folder));
     QVERIFY(QFile::setPermissions(scratch_->filePath("runtime"),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -115,18 +118,18 @@ void TestStartUp::start(const QProcessEnvironment& environment, const QStringLis
     QVERIFY(program_.waitForStarted(10000));
 }
 
-e2e::WindowId TestStartUp::dismissWelcome(const QString& key) {
-    const auto windowTitled = [this](const QString& title) {
+e2e::WindowId TestStartUp::dismissWelcome(const e2e::Desktop& desktop, const QString& key) {
+    const auto windowTitled = [&](const QString& title) {
         std::optional<e2e::WindowId> found;
         const bool shown = QTest::qWaitFor(
-            [&] { return (found = session_->window(program_.processId(), title)).has_value(); },
+            [&] { return (found = desktop.window(program_.processId(), title)).has_value(); },
             10000);
         return shown ? *found : 0;
     };
     const e2e::WindowId welcome = windowTitled("BENVENUTO");
     if (!welcome)
         return 0;
-    session_->keys(welcome, {key});
+    desktop.keys(welcome, {key});
     return windowTitled("Prova Esercizi Zerbalto");
 }
 
@@ -192,7 +195,7 @@ void TestStartUp::argumentsChangeNothing() {
          {QStringList{}, QStringList{"-qwindowtitle", "Altro", "-reverse", "-stylesheet", pipe,
                                      "-platform", "offscreen", "--", "primo"}}) {
         start(environment({"DISPLAY=" + session_->display()}), arguments);
-        const e2e::WindowId main = dismissWelcome("Escape");
+        const e2e::WindowId main = dismissWelcome(*session_, "Escape");
         QVERIFY(main);
         const QImage shown = session_->grab(main);
         QVERIFY(!shown.isNull());
@@ -209,12 +212,50 @@ void TestStartUp::withoutASessionBusItStartsNothingAndWritesNothing() {
     QVERIFY2(QFile::exists("/usr/bin/dbus-launch"),
              "dbus-launch (dbus-x11) is what starts a bus for a program on a session without one");
     start(environment({"DISPLAY=" + session_->display()}));
-    const e2e::WindowId main = dismissWelcome("Return");
+    const e2e::WindowId main = dismissWelcome(*session_, "Return");
     QVERIFY(main);
     const QStringList besides = processesWithHome(scratch_->filePath("home"), program_.processId());
     QVERIFY2(besides.isEmpty(), qPrintable("started beside the program: " + besides.join(' ')));
     session_->close(main);
     expectEnd(0);
+}
+
+void TestStartUp::withoutARuntimeFolderItWritesNothingAndSaysNothing_data() {
+    QTest::addColumn<QString>("desktop");
+    QTest::newRow("x11") << "x11";
+    QTest::newRow("wayland") << "wayland";
+}
+
+// Started over ssh -X, from su or from a plain xinit, a session has no XDG_RUNTIME_DIR. The
+// program still writes nowhere, in the temporary folder least of all, and says nothing. On
+// Wayland the compositor's socket is named by its absolute path, as such a session must.
+void TestStartUp::withoutARuntimeFolderItWritesNothingAndSaysNothing() {
+    QFETCH(QString, desktop);
+    const std::unique_ptr<e2e::Desktop> screen = e2e::openDesktop(desktop);
+    QVERIFY2(screen->isReady(), qPrintable(desktop + " did not start"));
+    const auto runtimeFoldersInTmp = [] {
+        return QDir("/tmp").entryList({"runtime-*"}, QDir::AllEntries | QDir::Hidden);
+    };
+    const QStringList before = runtimeFoldersInTmp();
+
+    QProcessEnvironment settings = environment({"TMPDIR=" + scratch_->filePath("tmp")});
+    settings.remove("XDG_RUNTIME_DIR");
+    const QProcessEnvironment desktopSettings = screen->environment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (desktopSettings.contains(name))
+            settings.insert(name, desktopSettings.value(name));
+    QVERIFY(QDir::isAbsolutePath(settings.value("WAYLAND_DISPLAY", "/")));
+    start(settings);
+    const e2e::WindowId main = dismissWelcome(*screen, "Return");
+    QVERIFY(main);
+    screen->close(main);
+    expectEnd(0);
+
+    QCOMPARE(QDir(scratch_->filePath("tmp"))
+                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList());
+    QCOMPARE(runtimeFoldersInTmp(), before);
+    QCOMPARE(standardErrorLines(), QString());
 }
 
 void TestStartUp::aDisplayThatGoesAwayEndsItWithOneLine() {
