@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QResource>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -22,8 +23,13 @@ void applyLook(QApplication& application) {
     // The "Windows" style paints button faces in exactly the colour of the palette; Fusion
     // lightens them.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    // Both from the program's own resources (ui/CMakeLists.txt).
-    QFontDatabase::addApplicationFont(QStringLiteral(":/look/font.ttf"));
+    // Both from the program's own resources, stored uncompressed (ui/CMakeLists.txt) so that
+    // they are read where they lie in the program: the font handed over by reference, not
+    // copied (a copy was the program's largest allocation at start-up), and Qt's texts mapped
+    // by the translator.
+    const QResource font(QStringLiteral(":/look/font.ttf"));
+    QFontDatabase::addApplicationFontFromData(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), font.size()));
     QApplication::setFont(programFont());
 
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
