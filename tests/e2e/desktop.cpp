@@ -3,6 +3,8 @@
 #include "swaysession.h"
 #include "xsession.h"
 
+#include <algorithm>
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHash>
@@ -36,6 +38,12 @@ std::unique_ptr<Desktop> openDesktop(const QString& named) {
     if (named == "wayland-session")
         return std::make_unique<SwaySession>(SwaySession::Program::OwnChoice);
     qFatal("unknown desktop %s", qPrintable(named));
+}
+
+int patience(int ms) {
+    static const double slowness =
+        qEnvironmentVariable("ESERCIZIARIO_E2E_SLOWNESS", "1").toDouble();
+    return int(ms * std::max(slowness, 1.0));
 }
 
 bool waitFor(const std::function<bool()>& ready, int timeoutMs) {
@@ -97,13 +105,13 @@ bool ProgramOnScreen::start() {
         environment.insert(name, settings_.value(name));
     process_.setProcessEnvironment(environment);
     startProgram(process_, built_);
-    return process_.waitForStarted(15000);
+    return process_.waitForStarted(patience(15000));
 }
 
 WindowId ProgramOnScreen::waitForWindow(const QString& title) const {
     std::optional<WindowId> found;
     waitFor([&] { return (found = desktop_.window(process_.processId(), title)).has_value(); },
-            10000);
+            patience(10000));
     return found.value_or(0);
 }
 
@@ -124,7 +132,7 @@ int ProgramOnScreen::windowCount() const {
 int ProgramOnScreen::closeAllAndWaitForExit() {
     for (WindowId id : desktop_.windows(process_.processId()))
         desktop_.close(id);
-    if (!process_.waitForFinished(10000) || process_.exitStatus() != QProcess::NormalExit)
+    if (!process_.waitForFinished(patience(10000)) || process_.exitStatus() != QProcess::NormalExit)
         return -1;
     return process_.exitCode();
 }

@@ -74,6 +74,10 @@ private:
 std::unique_ptr<Desktop> openDesktop(const QString& named);
 std::unique_ptr<Desktop> openDesktop();
 
+// A wait on the program, in milliseconds: `ms` where it runs natively, times the factor
+// ESERCIZIARIO_E2E_SLOWNESS names where it runs slower, as under emulation.
+int patience(int ms);
+
 // Polls `ready` until it holds or `timeoutMs` pass. The desktops answer from other processes,
 // so there is no signal to wait on.
 bool waitFor(const std::function<bool()>& ready, int timeoutMs = 15000);

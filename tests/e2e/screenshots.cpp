@@ -20,7 +20,7 @@ struct Shooter {
     QString folder;
 
     e2e::WindowId window(const QString& title) const {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(e2e::patience(10000));
         while (!deadline.hasExpired()) {
             if (auto found = session.window(program.processId(), title))
                 return *found;
@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
 
     for (const e2e::WindowId id : session.windows(program.processId()))
         session.close(id);
-    if (!program.waitForFinished(10000))
+    if (!program.waitForFinished(e2e::patience(10000)))
         program.kill();
     return program.exitCode();
 }

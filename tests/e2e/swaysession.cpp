@@ -254,7 +254,7 @@ void SwaySession::settle(WindowId window) const {
             last = now;
             return settled;
         },
-        3000);
+        patience(3000));
 }
 
 // Focusing a floating window also raises it, as a pupil's click on it does.

@@ -110,9 +110,10 @@ WindowId TestEndToEnd::openVerbsAndAnswer(WindowId main, const QStringList& answ
 
 void TestEndToEnd::verifyBroughtForward(WindowId window, WindowId from) const {
     if (!e2e::programRunsUnderWine())
-        QTRY_COMPARE_WITH_TIMEOUT(desktop_->focusedWindow(), std::optional<WindowId>(window), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop_->focusedWindow(), std::optional<WindowId>(window),
+                                  e2e::patience(5000));
     if (const auto* x = dynamic_cast<const e2e::XSession*>(desktop_.get()))
-        QTRY_VERIFY_WITH_TIMEOUT(x->isStackedAbove(window, from), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(x->isStackedAbove(window, from), e2e::patience(5000));
 }
 
 void TestEndToEnd::welcomeBoxIsTheFirstAndOnlyWindow_data() {
@@ -152,7 +153,8 @@ void TestEndToEnd::welcomeBoxIsTheFirstAndOnlyWindow() {
     desktop_->close(program_->waitForWindow(verbsTitle));
     QTRY_COMPARE(program_->windowCount(), 1);
     desktop_->close(main);
-    QTRY_COMPARE_WITH_TIMEOUT(program_->process().state(), QProcess::NotRunning, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(program_->process().state(), QProcess::NotRunning,
+                              e2e::patience(10000));
     QCOMPARE(program_->process().exitCode(), 0);
 }
 
@@ -197,11 +199,12 @@ void TestEndToEnd::logicalAnalysisFromStartToVerdict() {
     desktop_->click(first, places::sentenceVerify());
 
     const QList<QColor> verdicts{lightGreen, red, lightGreen, lightGreen};
-    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(first), roleBoxes, verdicts), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(first), roleBoxes, verdicts),
+                             e2e::patience(5000));
 
     desktop_->click(first, places::sentenceReset());
     QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(first), roleBoxes, QList<QColor>(4, black)),
-                             5000);
+                             e2e::patience(5000));
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
 }
 
@@ -213,12 +216,13 @@ void TestEndToEnd::verbsAreJudgedExactly() {
     desktop_->click(verbs, places::verbVerify());
 
     const QList<QColor> verdicts{green, red, green, green};
-    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), answerBoxes, verdicts), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), answerBoxes, verdicts),
+                             e2e::patience(5000));
 
     // The desktop's window-text colour is black under the light palettes of these desktops.
     desktop_->click(verbs, places::verbReset());
     QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), answerBoxes, QList<QColor>(4, black)),
-                             5000);
+                             e2e::patience(5000));
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
 }
 
@@ -237,7 +241,8 @@ void TestEndToEnd::closingTheMainWindowFirstKeepsTheProgramRunning() {
     QTRY_COMPARE(program_->windowCount(), 1);
     QCOMPARE(program_->process().state(), QProcess::Running);
     desktop_->close(second);
-    QTRY_COMPARE_WITH_TIMEOUT(program_->process().state(), QProcess::NotRunning, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(program_->process().state(), QProcess::NotRunning,
+                              e2e::patience(10000));
     QCOMPARE(program_->process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(program_->process().exitCode(), 0);
 }
@@ -279,7 +284,7 @@ void TestEndToEnd::aSecondClickBringsTheOpenWindowForwardAsItWas() {
     desktop_->click(verbs, places::verbVerify());
     const QList<QColor> firstRight{green};
     QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, firstRight),
-                             5000);
+                             e2e::patience(5000));
 
     // The pupil goes back to the main window and asks for the verbs again.
     desktop_->click(main, places::verbsButton());
@@ -292,7 +297,8 @@ void TestEndToEnd::aSecondClickBringsTheOpenWindowForwardAsItWas() {
     // The pupil's next keys reach it: Shift+Tab goes from "Verifica Risposte", just pressed,
     // round to "Reset", and Space presses it.
     desktop_->pressKeys({"shift+Tab", "space"});
-    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, {black}), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), {places::answerBox(1)}, {black}),
+                             e2e::patience(5000));
     QCOMPARE(program_->windowCount(), 2);
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
 }
@@ -324,7 +330,8 @@ void TestEndToEnd::aDarkThemeReachesOnlyWhatTheLayoutsLeaveToTheDesktop() {
     const QColor base = e2e::background(shown, text2);
     QVERIFY2(base.lightness() < 100, qPrintable(base.name()));
     QTRY_VERIFY_WITH_TIMEOUT(
-        inksAre(shown = desktop_->grab(verbs), {places::answerBox(1)}, {black}), 5000);
+        inksAre(shown = desktop_->grab(verbs), {places::answerBox(1)}, {black}),
+        e2e::patience(5000));
     const QColor lightText = e2e::ink(shown, text2, base);
     QVERIFY2(lightText.lightness() > 180, qPrintable(lightText.name()));
     QCOMPARE(e2e::pixelAt(shown, {2, 2}), green);
@@ -334,10 +341,11 @@ void TestEndToEnd::aDarkThemeReachesOnlyWhatTheLayoutsLeaveToTheDesktop() {
 
     desktop_->click(verbs, places::verbVerify());
     QTRY_VERIFY_WITH_TIMEOUT(inksAre(desktop_->grab(verbs), answerBoxes.mid(0, 2), {green, red}),
-                             5000);
+                             e2e::patience(5000));
     desktop_->click(verbs, places::verbReset());
     QTRY_VERIFY_WITH_TIMEOUT(
-        inksAre(desktop_->grab(verbs), answerBoxes.mid(0, 2), {lightText, lightText}), 5000);
+        inksAre(desktop_->grab(verbs), answerBoxes.mid(0, 2), {lightText, lightText}),
+        e2e::patience(5000));
 
     // The first sentence's first role box is black by its layout; the others are the desktop's.
     const WindowId menu = clickToOpen(main, places::analysisButton(), menuTitle);
@@ -348,7 +356,8 @@ void TestEndToEnd::aDarkThemeReachesOnlyWhatTheLayoutsLeaveToTheDesktop() {
                                                 << "Tab"
                                                 << "Down");
     QTRY_VERIFY_WITH_TIMEOUT(
-        inksAre(desktop_->grab(first), roleBoxes.mid(0, 2), {black, lightText}), 5000);
+        inksAre(desktop_->grab(first), roleBoxes.mid(0, 2), {black, lightText}),
+        e2e::patience(5000));
     QCOMPARE(program_->closeAllAndWaitForExit(), 0);
 }
 
