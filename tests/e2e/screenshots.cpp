@@ -29,9 +29,14 @@ struct Shooter {
         qFatal("no window titled %s", qPrintable(title));
     }
     void click(e2e::WindowId id, QPoint place) const { session.click(id, place); }
+    // Once the window has stopped changing: two grabs in a row agree.
     void save(e2e::WindowId id, const QString& name) const {
         const QString path = QDir(folder).filePath(name + ".png");
-        if (!session.grab(id, true).save(path))
+        QImage shown = session.grab(id, true);
+        QDeadlineTimer deadline(e2e::patience(3000));
+        for (QImage again; !deadline.hasExpired() && (again = session.grab(id, true)) != shown;)
+            shown = again;
+        if (!shown.save(path))
             qFatal("cannot write %s", qPrintable(path));
         std::printf("%s\n", qPrintable(path));
     }
