@@ -11,7 +11,8 @@ int main(int, char* argv[]) {
 
     app::Windows windows;
     // The welcome box runs inside Form1's load step, before the event loop: a box closed
-    // inside the loop with no window shown yet would end the program.
+    // inside the loop with no window shown yet would end the program. (In the browser the box
+    // stays up into the loop, and Form1 is shown as the pupil dismisses it.)
     windows.open(app::Kind::Form1);
     return app::endProgram(QApplication::exec());
 }

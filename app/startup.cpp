@@ -13,6 +13,8 @@
 #if defined(Q_OS_LINUX)
 #include <linux/magic.h>
 #include <sys/vfs.h>
+#elif defined(Q_OS_WASM)
+#include <emscripten/val.h>
 #endif
 
 namespace app {
@@ -28,8 +30,8 @@ struct Platforms {
     QString tried;   // in words, for the one line
 };
 
-// On Windows there is one desktop, and Qt's own platform for it.
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// On Windows there is one desktop, and Qt's own platform for it; so is the browser's page.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_WASM)
 constexpr bool sessionOffersPlatforms = true;
 #else
 constexpr bool sessionOffersPlatforms = false;
@@ -183,6 +185,16 @@ std::unique_ptr<QApplication> startApplication(const char* programPath) {
     for (const auto& [type, message] : heldBack)
         previousHandler(type, QMessageLogContext(), message);
     heldBack.clear();
+#if defined(Q_OS_WASM)
+    // A program in a page never ends by itself: once its last window has closed, the page is
+    // told, and says so in its own words.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, [] {
+        using emscripten::val;
+        val::global("window").call<bool>("dispatchEvent",
+                                         val::global("Event").new_(val("eserciziario-finito")));
+    });
+#endif
     return application;
 }
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <vector>
 
 namespace forms {
@@ -46,7 +47,7 @@ public:
 
     void set(QPalette::ColorRole role, Colour colour) {
         const auto same = [role](const auto& tint) { return tint.first == role; };
-        if (auto found = std::ranges::find_if(roles_, same); found != roles_.end())
+        if (auto found = std::find_if(roles_.begin(), roles_.end(), same); found != roles_.end())
             found->second = colour;
         else
             roles_.emplace_back(role, colour);

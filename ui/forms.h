@@ -218,7 +218,9 @@ void tint(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, 
 // colour in words ("testo verde", "testo rosso"); text and selection stay as they are.
 void setForeColour(QWidget& box, Colour colour);
 
-// The modal information box with one OK button; returns when the pupil dismisses it.
+// The modal information box with one OK button; returns when the pupil dismisses it (in the
+// browser, which cannot hold a caller, at once: a window whose load step raised it is shown
+// once the pupil has dismissed it).
 void messageBox(std::string_view prompt, std::string_view title);
 QPixmap informationIcon(qreal devicePixelRatio);
 

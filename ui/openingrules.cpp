@@ -1,4 +1,5 @@
 #include "ui/forms.h"
+#include "ui/platform.h"
 
 namespace forms {
 
@@ -33,9 +34,7 @@ void WindowKind::open() {
     built->setAttribute(Qt::WA_DeleteOnClose);
     built->load();
     window_ = built.release();
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    showNewWindow(*window_);
 }
 
 } // namespace forms

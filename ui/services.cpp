@@ -1,4 +1,5 @@
 #include "ui/forms.h"
+#include "ui/platform.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,11 +49,15 @@ QPixmap informationIcon(qreal devicePixelRatio) {
 void messageBox(std::string_view prompt, std::string_view title) {
     // Our own information icon: asking for QMessageBox::Information (or the style's pixmap)
     // searches the desktop's icon themes first, which took a third of the start-up time.
-    QMessageBox box(QMessageBox::NoIcon, qtText(title), qtText(prompt), QMessageBox::Ok);
-    box.setIconPixmap(informationIcon(box.devicePixelRatio()));
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, qtText(title), qtText(prompt),
+                                             QMessageBox::Ok);
+    box->setIconPixmap(informationIcon(box->devicePixelRatio()));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    // Closing the box never ends the program, even when no window is shown yet: the window
+    // whose load step raised it comes next.
+    box->setAttribute(Qt::WA_QuitOnClose, false);
+    showModal(std::move(box));
 }
 
 } // namespace forms

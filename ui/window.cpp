@@ -88,8 +88,12 @@ bool takesFocus(ControlKind kind) {
     return kind != ControlKind::Label && kind != ControlKind::Frame;
 }
 
+// The classic algorithms rather than std::ranges, which the browser build's C++ library
+// (Emscripten's libc++ 13) lacks.
 const Control* find(const Layout& layout, std::string_view name) {
-    const auto found = std::ranges::find(layout.controls, name, &Control::name);
+    const auto found =
+        std::find_if(layout.controls.begin(), layout.controls.end(),
+                     [name](const Control& control) { return control.name == name; });
     return found == layout.controls.end() ? nullptr : &*found;
 }
 
@@ -132,7 +136,8 @@ Window::Window(const Layout& layout) {
             tabOrder.emplace_back(control.tabIndex, widget);
     }
 
-    std::ranges::sort(tabOrder, {}, &std::pair<int, QWidget*>::first);
+    std::sort(tabOrder.begin(), tabOrder.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     // Remembered until the window is first activated.
