@@ -1,0 +1,416 @@
+// The program in a real browser (Debian's Chromium, headless), from the site served on
+// 127.0.0.1 as a static host serves it, judged from the canvas's pixels and the page's DOM: the
+// welcome box first and alone, every window at its drawn-up size where a desktop would place
+// it, the window rules, both exercises by mouse and keyboard with the verdict colours, the end
+// of the program, offline visits, a new version, browsers that cannot run it, and privacy.
+// Screenshots of every window go to ESERCIZIARIO_WEB_SCREENSHOTS.
+import assert from "node:assert/strict";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, afterEach, before, describe, test } from "node:test";
+import { launch, near } from "./browser.mjs";
+import { black, drawnArea, inkIn, inksAre, isClientArea, places, ProgramOnThePage } from "./program.mjs";
+import { Site } from "./site.mjs";
+
+const siteFolder = process.env.ESERCIZIARIO_WEB_SITE;
+const screenshots = process.env.ESERCIZIARIO_WEB_SCREENSHOTS;
+
+let site, browser;
+const opened = [];
+
+before(async () => {
+  site = await new Site(siteFolder).start();
+  browser = await launch();
+});
+after(async () => {
+  await browser.close();
+  await site.stop();
+});
+
+async function open(options) {
+  const program = await ProgramOnThePage.open(browser, site.origin + "/", options);
+  opened.push(program);
+  return program;
+}
+
+// Every page asked for its own site's files only, and said no error.
+afterEach(async () => {
+  for (const program of opened.splice(0)) {
+    const elsewhere = program.requests.filter((url) => !url.startsWith(site.origin + "/"));
+    assert.deepEqual(elsewhere, [], "requests that left the site");
+    assert.deepEqual(program.errors, [], "errors in the page");
+    await program.page.close();
+  }
+});
+
+const main = places.main, menu = places.menu, sentence = places.sentence, verbs = places.verbs;
+const roleBoxes = sentence.roleBoxes.slice(0, 4);
+// Where to click a sentence in the menu: at the right end of its label, which the sentence
+// windows opened below the menu leave uncovered.
+const sentenceAt = (i) => [menu.sentenceLabels[i][0] + menu.sentenceLabels[i][2] - 8,
+                           menu.sentenceLabels[i][1] + menu.sentenceLabels[i][3] / 2];
+
+async function save(program, name, client, size) {
+  if (!screenshots)
+    return;
+  mkdirSync(screenshots, { recursive: true });
+  const frame = client ? program.frameOf(client, size) : program.welcome;
+  await program.page.screenshot({ path: join(screenshots, name + ".png"),
+                                  clip: { x: frame.x, y: frame.y, width: frame.w, height: frame.h } });
+}
+
+// Opens `window` with a click at `point` of the window whose client area is `from`, as the
+// `n`th window on the page; its client area once it shows.
+async function openBy(program, from, point, window, n) {
+  await program.clickIn(from, point);
+  const client = program.clientOf(n, program.sizeOf(window));
+  await program.waitForWindow(window, client);
+  return client;
+}
+
+// Picks the entry at `index` (among the first ten) in the role box `box` of the sentence window
+// at `client`, by opening its list and clicking the entry.
+async function pickByList(program, client, box, index) {
+  await program.clickIn(client, [box[0] + box[2] + 10, box[1] + box[3] / 2]);
+  let list;
+  await program.waitForPicture((shown) => (list = listBelow(shown, client, box, program.scale)) !== null);
+  await program.click(list.x, list.top + Math.round(list.rowHeight * (index + 0.5)));
+}
+
+// The open drop-down list under a role box: its top, and the height of a row measured from the
+// lines of text of its entries; null while it is not shown.
+function listBelow(picture, client, box, scale) {
+  const left = client.x + Math.round(box[0] * scale) + 3, width = Math.round(40 * scale);
+  const top = client.y + Math.round((box[1] + box[3]) * scale) + 1;
+  const tops = [];
+  let inText = false;
+  for (let y = top; y < Math.min(picture.height, top + Math.round(130 * scale)); y += 1) {
+    let dark = false;
+    for (let x = left; x < left + width && !dark; x += 1)
+      dark = picture.at(x, y).reduce((sum, channel) => sum + channel, 0) < 200;
+    if (dark && !inText)
+      tops.push(y);
+    inText = dark;
+  }
+  if (tops.length < 8)
+    return null;
+  const gaps = tops.slice(1).map((y, i) => y - tops[i]).sort((a, b) => a - b);
+  return { x: left + width / 2, top, rowHeight: gaps[Math.floor(gaps.length / 2)] };
+}
+
+describe("the welcome box", () => {
+  for (const how of ["ok", "Enter", "Space", "Escape", "close-box"]) {
+    test(`comes first and alone, and ${how} leads to Form1`, async () => {
+      const program = await open();
+      const picture = await program.picture();
+      // Alone: all that is drawn on the canvas is one window, centred.
+      const box = program.welcome;
+      assert.deepEqual(drawnArea(picture), box);
+      assert.ok(Math.abs(box.x + box.w / 2 - program.viewport.width / 2) <= 2, "the box is centred");
+      if (how === "ok")
+        await save(program, "welcome");
+      // Dismissed however, it leads to Form1 alone.
+      const form1 = await program.dismissWelcome(how);
+      assert.deepEqual([form1.w, form1.h], main.size, "Form1 at its drawn-up size");
+      assert.ok(form1.x < 10 && form1.y < 40, "Form1 where a desktop puts the first window");
+      assert.ok(!isClientArea(await program.picture(), program.welcome, program.face), "the box is gone");
+    });
+  }
+});
+
+describe("the windows", () => {
+  test("open cascaded at their drawn-up sizes, one per kind, and come forward as they were", async () => {
+    const program = await open();
+    const form1 = await program.dismissWelcome("Enter");
+    await save(program, "main", form1, program.sizeOf(main));
+    // Form1's first button has the focus: Space presses it.
+    await program.pressNamed("Space");
+    const verbsWindow = program.clientOf(1, program.sizeOf(verbs));
+    await program.waitForWindow(verbs, verbsWindow);
+    await program.clickInto(verbsWindow, verbs.answerBoxes[0]);
+    await program.type("cuocere");
+    await program.clickIn(verbsWindow, verbs.verify);
+    await program.waitForPicture((shown) => inksAre(shown, verbsWindow, [verbs.answerBoxes[0]], [verbs.right], program.scale));
+
+    // The verb window covers Form1's buttons: its title bar brings Form1 forward first.
+    await program.click(form1.x + 60, form1.y - 12);
+    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 2);
+    await save(program, "menu", menuWindow, program.sizeOf(menu));
+    const kinds = ["primo", "secondo", "terzoo", "quarto"];
+    const sentenceWindows = [];
+    for (let i = 0; i < kinds.length; i += 1) {
+      const client = await openBy(program, menuWindow, sentenceAt(i), sentence, 3 + i);
+      sentenceWindows.push(client);
+      if (i > 0)
+        await save(program, kinds[i], client, program.sizeOf(sentence));
+    }
+    // Each title bar is on the page, one title bar down and to the right of the last.
+    for (const client of [form1, verbsWindow, menuWindow, ...sentenceWindows])
+      assert.ok(client.y - program.frame.top >= 0, "title bar on the page");
+
+    // A second click on a sentence brings its window, half hidden under the later ones,
+    // forward whole; no second window comes.
+    const face = program.face;
+    assert.ok(!isClientArea(await program.picture(), sentenceWindows[0], face));
+    await program.clickIn(menuWindow, sentenceAt(0));
+    await program.waitForWindow(sentence, sentenceWindows[0]);
+    // Form1 is under the menu: its title bar brings it forward; a second click on "Verbi
+    // all'infinito" brings the verb window forward, with its answer and verdict.
+    assert.ok(!isClientArea(await program.picture(), verbsWindow, verbs.background));
+    await program.click(form1.x + 60, form1.y - 12);
+    await program.clickIn(form1, main.verbsButton);
+    const shown = await program.waitForWindow(verbs, verbsWindow);
+    assert.ok(inksAre(shown, verbsWindow, [verbs.answerBoxes[0]], [verbs.right], program.scale));
+    // Every window kind once: nothing else was drawn past the last sentence window.
+    const last = program.frameOf(sentenceWindows[3], program.sizeOf(sentence));
+    const drawn = drawnArea(shown);
+    assert.deepEqual([drawn.x + drawn.w, drawn.y + drawn.h],
+                     [Math.max(last.x + last.w, program.frameOf(menuWindow, program.sizeOf(menu)).x + program.frameOf(menuWindow, program.sizeOf(menu)).w), last.y + last.h]);
+  });
+
+  test("start over at the top when the next would leave the page", async () => {
+    const program = await open({ viewport: { width: 800, height: 350 } });
+    const form1 = await program.dismissWelcome("Enter");
+    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 1);
+    const size = program.sizeOf(sentence);
+    // Two sentence windows fit below the menu; the third would leave the page, and starts
+    // over at the top-left corner; the fourth goes one title bar down from there.
+    const top = { x: program.frame.left, y: program.frame.top, w: size.w, h: size.h };
+    const expected = [program.clientOf(2, size), program.clientOf(3, size), top,
+                      { ...top, x: top.x + program.frame.top, y: top.y + program.frame.top }];
+    assert.throws(() => program.clientOf(4, size));
+    for (let i = 0; i < 4; i += 1) {
+      await program.clickIn(menuWindow, sentenceAt(i));
+      await program.waitForWindow(sentence, expected[i]);
+    }
+  });
+
+  test("close when the pupil closes them; Form1 closed first leaves the others working", async () => {
+    const program = await open();
+    const form1 = await program.dismissWelcome("Enter");
+    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 1);
+    const close = program.closeBox(program.frameOf(form1, program.sizeOf(main)));
+    await program.click(close.x, close.y);
+    await program.waitForPicture((shown) => !isClientArea(shown, form1, main.background));
+    const first = await openBy(program, menuWindow, sentenceAt(0), sentence, 2);
+    await pickByList(program, first, roleBoxes[0], sentence.firstSetKeys[0]);
+    await program.clickIn(first, sentence.verify);
+    await program.waitForPicture((shown) => inksAre(shown, first, [roleBoxes[0]], [sentence.right], program.scale));
+    // Closed, then opened again: afresh, nothing picked.
+    const closeFirst = program.closeBox(program.frameOf(first, program.sizeOf(sentence)));
+    await program.click(closeFirst.x, closeFirst.y);
+    await program.waitForPicture((shown) => !isClientArea(shown, first, program.face));
+    await program.clickIn(menuWindow, sentenceAt(0));
+    const again = program.clientOf(3, program.sizeOf(sentence));
+    const shown = await program.waitForWindow(sentence, again);
+    assert.equal(inkIn(shown, again, roleBoxes[0], program.scale), null, "the role box is empty again");
+  });
+});
+
+describe("the exercises", () => {
+  test("logical analysis by mouse and keyboard: exact verdicts, the second Complemento Oggetto right, reset", async () => {
+    const program = await open();
+    const form1 = await program.dismissWelcome("Escape");
+    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 1);
+    const first = await openBy(program, menuWindow, sentenceAt(0), sentence, 2);
+    const keys = sentence.firstSetKeys;
+    // By mouse from the list: row 1 right, row 2 wrong, row 3 the second "Complemento
+    // Oggetto", which reads as the key's entry. Row 4 with the keyboard, once its cursor shows
+    // that it has the focus: Down steps through the list, from no entry to entry 0 and on.
+    const secondComplementoOggetto = sentence.catalogue.lastIndexOf(sentence.catalogue[keys[2]]);
+    assert.notEqual(secondComplementoOggetto, keys[2]);
+    await pickByList(program, first, roleBoxes[0], keys[0]);
+    await pickByList(program, first, roleBoxes[1], 2);
+    await pickByList(program, first, roleBoxes[2], secondComplementoOggetto);
+    await program.clickInto(first, roleBoxes[3]);
+    for (let i = 0; i <= keys[3]; i += 1)
+      await program.pressNamed("ArrowDown");
+    await program.clickIn(first, sentence.verify);
+    const verdicts = [sentence.right, sentence.wrong, sentence.right, sentence.right];
+    await program.waitForPicture((shown) => inksAre(shown, first, roleBoxes, verdicts, program.scale));
+    await save(program, "primo", first, program.sizeOf(sentence));
+    await program.clickIn(first, sentence.reset);
+    await program.waitForPicture((shown) => inksAre(shown, first, roleBoxes, Array(4).fill(sentence.afterReset), program.scale));
+  });
+
+  test("infinitives with the keyboard alone: Tab order, Space and Enter on buttons, accented letters", async () => {
+    const program = await open();
+    await program.dismissWelcome("Enter");
+    // Form1's first button has the focus; Space presses it.
+    await program.pressNamed("Space");
+    const window = program.clientOf(1, program.sizeOf(verbs));
+    await program.waitForWindow(verbs, window);
+    // The verify button comes first in the verb window's tab order, then the four boxes.
+    const answers = [verbs.infinitives[0], "andavamo", verbs.infinitives[2]];
+    for (const answer of answers) {
+      await program.pressNamed("Tab");
+      await program.type(answer);
+    }
+    // Each accented letter is one letter: typed and rubbed out, it leaves the answer whole.
+    await program.pressNamed("Tab");
+    const last = verbs.infinitives[3];
+    await program.type(last.slice(0, -1));
+    for (const letter of "àèéìòù") {
+      await program.type(letter);
+      await program.pressNamed("Backspace");
+    }
+    await program.type(last.slice(-1));
+    // On past "Reset" and round to "Verifica Risposte"; Enter presses it.
+    await program.pressNamed("Tab");
+    await program.pressNamed("Tab");
+    await program.pressNamed("Enter");
+    const verdicts = [verbs.right, verbs.wrong, verbs.right, verbs.right];
+    await program.waitForPicture((shown) => inksAre(shown, window, verbs.answerBoxes, verdicts, program.scale));
+    await save(program, "verbs", window, program.sizeOf(verbs));
+    // Back to "Reset"; Space presses it.
+    await program.pressNamed("Tab", ["Shift"]);
+    await program.pressNamed("Space");
+    await program.waitForPicture((shown) => inksAre(shown, window, verbs.answerBoxes, Array(4).fill(black), program.scale));
+  });
+
+  test("accented letters typed arrive as the program itself writes them", async () => {
+    const program = await open();
+    const form1 = await program.dismissWelcome("Enter");
+    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 1);
+    // The second sentence's fourth chunk is "dignità", the fourth's second "è uscita a
+    // comprare": typed into an empty chunk box of the same size, they must look the same.
+    for (const [n, sentenceIndex, row, typed] of [[2, 1, 3, "dignità"], [3, 3, 1, "è uscita a comprare"]]) {
+      const client = await openBy(program, menuWindow, sentenceAt(sentenceIndex), sentence, n);
+      const chunk = sentence.chunkBoxes[row], empty = sentence.chunkBoxes[6];
+      await program.clickInto(client, empty);
+      await program.type(typed);
+      // On to the next box, so that no cursor blinks in this one.
+      await program.clickInto(client, sentence.chunkBoxes[7]);
+      await program.waitForPicture((shown) => crop(shown, client, empty, program.scale).join("\n") ===
+                                              crop(shown, client, chunk, program.scale).join("\n"));
+    }
+  });
+});
+
+function crop(picture, client, box, scale) {
+  const rows = [];
+  for (let y = 2; y < Math.round(box[3] * scale) - 2; y += 1) {
+    const row = [];
+    for (let x = 2; x < Math.round(box[2] * scale) - 2; x += 1)
+      row.push(picture.at(client.x + Math.round(box[0] * scale) + x, client.y + Math.round(box[1] * scale) + y).join(","));
+    rows.push(row.join(" "));
+  }
+  return rows;
+}
+
+describe("the end", () => {
+  test("once the last window has closed, the page says so and starts again on request", async () => {
+    const program = await open();
+    const form1 = await program.dismissWelcome("Enter");
+    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 1);
+    for (const [client, window] of [[menuWindow, menu], [form1, main]]) {
+      const close = program.closeBox(program.frameOf(client, program.sizeOf(window)));
+      await program.click(close.x, close.y);
+    }
+    await program.page.waitForSelector("#fine", { visible: true });
+    assert.match(await program.page.$eval("#fine", (notice) => notice.textContent), /Eserciziario è terminato/);
+    assert.equal(await program.page.$eval("#schermo", (canvas) => getComputedStyle(canvas).visibility), "hidden");
+    await Promise.all([program.page.waitForNavigation(), program.page.click("#fine button")]);
+    program.welcome = await program.waitForWelcomeBox();
+  });
+});
+
+describe("the site", () => {
+  test("keeps nothing but its own files: no cookies, no storage", async () => {
+    const program = await open();
+    await program.dismissWelcome("Enter");
+    const kept = await program.page.evaluate(async () => ({
+      cookies: document.cookie,
+      local: localStorage.length,
+      session: sessionStorage.length,
+      databases: (await indexedDB.databases()).length,
+      caches: await navigator.serviceWorker.ready.then(() => caches.keys()),
+    }));
+    assert.deepEqual({ ...kept, caches: kept.caches.length }, { cookies: "", local: 0, session: 0, databases: 0, caches: 1 });
+    assert.match(kept.caches[0], /^eserciziario-/);
+  });
+
+  test("works offline after the first visit", async () => {
+    const program = await open();
+    await program.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await site.stop();
+    try {
+      await program.page.reload();
+      program.welcome = await program.waitForWelcomeBox();
+      const form1 = await program.dismissWelcome("Enter");
+      await program.pressNamed("Space");
+      const window = program.clientOf(1, program.sizeOf(verbs));
+      await program.waitForWindow(verbs, window);
+      await program.clickInto(window, verbs.answerBoxes[0]);
+      await program.type(verbs.infinitives[0]);
+      await program.clickIn(window, verbs.verify);
+      await program.waitForPicture((shown) => inksAre(shown, window, [verbs.answerBoxes[0]], [verbs.right], program.scale));
+      assert.ok(form1);
+    } finally {
+      await site.restart();
+    }
+  });
+
+  test("a new version published replaces the kept one at the first visit with network", async () => {
+    const program = await open();
+    const before = await program.page.evaluate(() => navigator.serviceWorker.ready.then(() => caches.keys()));
+    const next = mkdtempSync(join(tmpdir(), "eserciziario-sito-"));
+    try {
+      cpSync(siteFolder, next, { recursive: true });
+      const worker = readFileSync(join(next, "sw.js"), "utf8");
+      writeFileSync(join(next, "sw.js"), worker.replace(/const CACHE = "[^"]*"/, 'const CACHE = "eserciziario-prova-nuova"'));
+      site.publish(next);
+      await program.page.reload();
+      await program.page.waitForFunction(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === "eserciziario-prova-nuova";
+      }, { polling: 200, timeout: 20000 });
+      assert.notDeepEqual(before, ["eserciziario-prova-nuova"]);
+    } finally {
+      site.publish(siteFolder);
+      rmSync(next, { recursive: true, force: true });
+    }
+  });
+
+  test("says so in Italian while it loads", async () => {
+    const page = await browser.newPage();
+    await page.setRequestInterception(true);
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    page.on("request", async (request) => {
+      if (request.url().endsWith(".wasm"))
+        await held;
+      await request.continue();
+    });
+    await page.goto(site.origin + "/", { waitUntil: "domcontentloaded" });
+    try {
+      assert.match(await page.$eval("#caricamento", (notice) => notice.innerText), /Eserciziario si sta caricando/);
+    } finally {
+      release();
+      await page.close();
+    }
+  });
+
+  for (const [missing, hide] of [
+    ["WebAssembly", () => { delete window.WebAssembly; }],
+    ["WebGL", () => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : original.call(this, kind, ...rest);
+      };
+    }],
+  ]) {
+    test(`says in Italian that a browser without ${missing} cannot open it`, async () => {
+      const page = await browser.newPage();
+      try {
+        await page.evaluateOnNewDocument(hide);
+        await page.goto(site.origin + "/");
+        await page.waitForSelector("#non-adatto", { visible: true });
+        assert.match(await page.$eval("#non-adatto", (notice) => notice.innerText), /servono WebAssembly e WebGL/);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
