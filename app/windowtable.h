@@ -1,6 +1,6 @@
-// The program's window kinds, each named once here with what builds it and the click that
-// opens it; and Windows, the single instance of every kind, whose windows come with those
-// clicks connected. Start-up opens Form1; no other code opens a window.
+// The program's window kinds, each named once here with what builds it, its layout and the
+// click that opens it; and Windows, the single instance of every kind, whose windows come with
+// those clicks connected. Start-up opens Form1; no other code opens a window.
 #pragma once
 
 #include "app/mainwindow.h"
@@ -28,6 +28,7 @@ struct KindEntry {
     Kind kind;
     std::string_view name;
     std::unique_ptr<forms::Window> (*build)();
+    const forms::Layout* layout;    // what it builds the window from
     std::optional<Opener> openedBy; // none: start-up opens it
 };
 
@@ -47,14 +48,17 @@ std::unique_ptr<forms::Window> sentenceWindow() {
 using exercises::FirstRoleBoxColour;
 
 // clang-format off
+using exercises::SentenceWindow;
+using exercises::VerbWindow;
+
 inline constexpr std::array<KindEntry, 7> windowKinds{{
-    {Kind::Form1,   "Form1",   build::window<MainWindow>,             std::nullopt},
-    {Kind::Form2,   "Form2",   build::window<SentenceMenu>,           Opener{Kind::Form1, MainWindow::analysisButton}},
-    {Kind::Form3,   "Form3",   build::window<exercises::VerbWindow>,  Opener{Kind::Form1, MainWindow::verbsButton}},
-    {Kind::primo,   "primo",   build::sentenceWindow<content::firstSet,  FirstRoleBoxColour::Black>,      Opener{Kind::Form2, SentenceMenu::sentenceLabels[0]}},
-    {Kind::Secondo, "Secondo", build::sentenceWindow<content::secondSet, FirstRoleBoxColour::WindowText>, Opener{Kind::Form2, SentenceMenu::sentenceLabels[1]}},
-    {Kind::terzoo,  "terzoo",  build::sentenceWindow<content::thirdSet,  FirstRoleBoxColour::WindowText>, Opener{Kind::Form2, SentenceMenu::sentenceLabels[2]}},
-    {Kind::quarto,  "quarto",  build::sentenceWindow<content::fourthSet, FirstRoleBoxColour::WindowText>, Opener{Kind::Form2, SentenceMenu::sentenceLabels[3]}},
+    {Kind::Form1,   "Form1",   build::window<MainWindow>,   &MainWindow::layout,   std::nullopt},
+    {Kind::Form2,   "Form2",   build::window<SentenceMenu>, &SentenceMenu::layout, Opener{Kind::Form1, MainWindow::analysisButton}},
+    {Kind::Form3,   "Form3",   build::window<VerbWindow>,   &VerbWindow::layout,   Opener{Kind::Form1, MainWindow::verbsButton}},
+    {Kind::primo,   "primo",   build::sentenceWindow<content::firstSet,  FirstRoleBoxColour::Black>,      &SentenceWindow::layout, Opener{Kind::Form2, SentenceMenu::sentenceLabels[0]}},
+    {Kind::Secondo, "Secondo", build::sentenceWindow<content::secondSet, FirstRoleBoxColour::WindowText>, &SentenceWindow::layout, Opener{Kind::Form2, SentenceMenu::sentenceLabels[1]}},
+    {Kind::terzoo,  "terzoo",  build::sentenceWindow<content::thirdSet,  FirstRoleBoxColour::WindowText>, &SentenceWindow::layout, Opener{Kind::Form2, SentenceMenu::sentenceLabels[2]}},
+    {Kind::quarto,  "quarto",  build::sentenceWindow<content::fourthSet, FirstRoleBoxColour::WindowText>, &SentenceWindow::layout, Opener{Kind::Form2, SentenceMenu::sentenceLabels[3]}},
 }};
 // clang-format on
 

@@ -173,6 +173,7 @@ void TestApp::everyOpenerOpensItsWindowOnce() {
     forms::Window* opened = program.windows.window(kind);
     QVERIFY(opened);
     QCOMPARE(opened->windowTitle(), caption);
+    QCOMPARE(opened->size(), forms::clientSize(*app::entryOf(kind).layout));
     QVERIFY(QTest::qWaitForWindowActive(opened));
     const int windowsOpen = int(openWindows().size());
 
