@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/windowtable.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -6,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -120,6 +123,71 @@ private:
 
 const RuntimeFolderLeftUnmade* runtimeFolder = nullptr;
 
+#if defined(Q_OS_WASM)
+// The page the program runs in, in the browser, and the factor every window is drawn at there.
+//
+// Where a finger can point (a tablet, an interactive board, a phone, also with a mouse beside
+// it), every window is enlarged by one factor, as far as the widest and the tallest window allow
+// on the page, so that a finger hits what a mouse hits and the back row can read; with a mouse
+// alone the windows keep their drawn-up size, and the browser's own zoom enlarges them. Qt takes
+// the factor once, before the application object exists: a page turned or resized later keeps
+// the factor it started with.
+//
+// The page is told how much room the windows need at their drawn-up size, so that it can ask
+// for a wider page (a phone turned on its side) where they do not fit.
+class Page {
+public:
+    Page()
+        : window_(emscripten::val::global("window")) {}
+
+    void tellTheRoomTheWindowsNeed(QSize room) const {
+        using emscripten::val;
+        val detail = val::object();
+        detail.set("larghezza", room.width());
+        detail.set("altezza", room.height());
+        val options = val::object();
+        options.set("detail", detail);
+        window_.call<bool>("dispatchEvent",
+                           val::global("CustomEvent").new_(val("eserciziario-misure"), options));
+    }
+
+    bool fingerCanPoint() const {
+        return window_
+            .call<emscripten::val>("matchMedia",
+                                   emscripten::val("(any-pointer: coarse)"))["matches"]
+            .as<bool>();
+    }
+
+    QSizeF size() const {
+        return {window_["innerWidth"].as<double>(), window_["innerHeight"].as<double>()};
+    }
+
+private:
+    emscripten::val window_;
+};
+
+// The frame the browser's platform draws round a window at any factor (4-pixel borders and an
+// 18-pixel title bar), and a few pixels more: Qt places a window at whole pixels of its own,
+// which at a factor of, say, 1.53 fall a pixel or two from the page's.
+constexpr QSize frame{2 * 4 + 4, 18 + 3 * 4 + 4};
+
+void drawWindowsForThePage() {
+    QSize widest;
+    for (const KindEntry& entry : windowKinds)
+        widest = widest.expandedTo(forms::clientSize(*entry.layout));
+    const Page page;
+    page.tellTheRoomTheWindowsNeed(widest + frame);
+    if (!page.fingerCanPoint())
+        return;
+    const QSizeF room = page.size() - QSizeF(frame);
+    const double factor =
+        std::floor(std::min(room.width() / widest.width(), room.height() / widest.height()) * 100) /
+        100;
+    if (factor > 1)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
+}
+#endif
+
 // While the platform starts, its complaints are held back: either it starts, and they are
 // passed on as usual, or it does not, and the one line says it all.
 QtMessageHandler previousHandler = nullptr;
@@ -168,6 +236,9 @@ std::unique_ptr<QApplication> startApplication(const char* programPath) {
         qputenv("QT_QPA_PLATFORM", platforms.list);
         keepTheBusFromBeingStarted();
     }
+#if defined(Q_OS_WASM)
+    drawWindowsForThePage();
+#endif
 
     // Qt keeps argc and argv for the life of the application object.
     static int argumentCount = 1;

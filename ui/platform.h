@@ -4,9 +4,11 @@
 // A desktop places a new window itself, and runs a nested event loop for a modal box, so that
 // the box holds its caller until the pupil dismisses it. The browser's page has neither: it is
 // one screen without a window manager, where the forms layer places new windows as a desktop
-// does, cascaded from its top-left corner; and nothing can hold a caller there, so the box
-// returns at once, and a window whose load step raised it is shown once the pupil has
-// dismissed it. Either way the pupil meets the box first and alone, then the window.
+// does, cascaded from its top-left corner, keeps them on the page when it is turned or
+// resized, and lets a finger move a window by its title bar and close it by its close box as a
+// mouse does; and nothing can hold a caller there, so the box returns at once, and a window whose
+// load step raised it is shown once the pupil has dismissed it. Either way the pupil meets the
+// box first and alone, then the window.
 #pragma once
 
 #include <QDialog>

@@ -1,18 +1,32 @@
 // Starts Eserciziario in the page: says what the page is doing in Italian while the program
-// loads, where the browser cannot run it, and once its last window has closed; keeps the site
-// for visits without network.
+// loads, where the browser cannot run it, where the page is too narrow for its windows, and once
+// its last window has closed; keeps the site for visits without network.
 "use strict";
 
 (function () {
   const program = document.currentScript.dataset.programma;
   const canvas = document.getElementById("schermo");
-  const notices = ["caricamento", "non-adatto", "errore", "fine"].map((id) => document.getElementById(id));
+  const notices = ["caricamento", "non-adatto", "errore", "stretto", "fine"].map((id) => document.getElementById(id));
 
-  // Shows the notice named `id`, or the program's canvas when `id` is "schermo".
-  function show(id) {
+  // What the page shows: a notice, or the program's canvas ("schermo"), which gives way to the
+  // notice asking for a wider page while the windows do not fit.
+  let state = "caricamento";
+  let room = null; // what the windows need, as the program says at its start
+  let uncovered = false; // whether the pupil has seen the program yet
+  function tooNarrow() {
+    return room !== null && (window.innerWidth < room.larghezza || window.innerHeight < room.altezza);
+  }
+  function render() {
+    const shown = state === "schermo" && tooNarrow() ? "stretto" : state;
     for (const notice of notices)
-      notice.hidden = notice.id !== id;
-    canvas.classList.toggle("nascosto", id !== "schermo");
+      notice.hidden = notice.id !== shown;
+    canvas.classList.toggle("nascosto", shown !== "schermo");
+    // The program draws its first window once it has said how much room it needs.
+    uncovered = uncovered || (shown === "schermo" && room !== null);
+  }
+  function show(id) {
+    state = id;
+    render();
   }
 
   for (const button of document.querySelectorAll("button.ricarica"))
@@ -37,6 +51,18 @@
   if ("serviceWorker" in navigator)
     navigator.serviceWorker.register("sw.js").catch(() => {});
 
+  window.addEventListener("eserciziario-misure", (event) => {
+    room = event.detail;
+    render();
+  });
+  // A page turned wide enough: where the pupil has not seen the program yet, it starts again,
+  // so that it takes the size of the page it is used on; otherwise the windows stay as they are.
+  window.addEventListener("resize", () => {
+    if (state === "schermo" && !uncovered && !tooNarrow())
+      location.reload();
+    else
+      render();
+  });
   window.addEventListener("eserciziario-finito", () => show("fine"));
 
   const loader = QtLoader({
