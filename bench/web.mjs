@@ -52,7 +52,11 @@ async function timeToWelcomeAt(page, url) {
   }
   await session.send("Page.stopScreencast");
   await session.detach();
-  return painted().at - origin;
+  // Where the time went: the program's .wasm fetched (from the network or the service worker).
+  const fetched = await page.evaluate(() =>
+    Math.max(...performance.getEntriesByType("resource").filter((entry) => entry.name.endsWith(".wasm"))
+                                                          .map((entry) => entry.responseEnd)));
+  return { painted: painted().at - origin, fetched };
 }
 
 // A first visit and a second one of a folder, in a browser of its own with an empty profile.
@@ -99,20 +103,19 @@ for (let i = 0; i < Number(repetitions); i += 1) {
 
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + " MB";
 const ms = (value) => value.toFixed(0) + " ms";
-const program = {
-  transfer: transferOf(siteFolder, runs.program[0].transfer),
-  first: median(runs.program.map((run) => run.first)),
-  second: median(runs.program.map((run) => run.second)),
-};
-const floor = {
-  transfer: transferOf(floorFolder, runs.floor[0].transfer),
-  first: median(runs.floor.map((run) => run.first)),
-  second: median(runs.floor.map((run) => run.second)),
-};
+const figures = (folder, visits) => ({
+  transfer: transferOf(folder, visits[0].transfer),
+  first: median(visits.map((run) => run.first.painted)),
+  fetched: median(visits.map((run) => run.first.fetched)),
+  second: median(visits.map((run) => run.second.painted)),
+});
+const program = figures(siteFolder, runs.program);
+const floor = figures(floorFolder, runs.floor);
 const ratio = (a, b) => (a / b).toFixed(2);
 console.log(`median of ${repetitions} visits each   program        floor          program/floor`);
 console.log(`  first visit, gzip     ${mb(program.transfer.gzip).padEnd(14)} ${mb(floor.transfer.gzip).padEnd(14)} ${ratio(program.transfer.gzip, floor.transfer.gzip)}   (goal <= 1.05; <= 4 MB)`);
 console.log(`  first visit, brotli   ${mb(program.transfer.brotli).padEnd(14)} ${mb(floor.transfer.brotli).padEnd(14)} ${ratio(program.transfer.brotli, floor.transfer.brotli)}`);
 console.log(`  to the welcome text   ${ms(program.first).padEnd(14)} ${ms(floor.first).padEnd(14)} ${ratio(program.first, floor.first)}   (goal <= 1.05)`);
+console.log(`    of which the .wasm fetched ${ms(program.fetched).padEnd(9)} ${ms(floor.fetched).padEnd(14)}`);
 console.log(`  second visit          ${ms(program.second).padEnd(14)} ${ms(floor.second).padEnd(14)} ${ratio(program.second, floor.second)}`);
 console.log(`  first visit fetched   ${program.transfer.files.join(" ")}`);

@@ -1,6 +1,7 @@
 // Not a test: prints, as JSON, what the browser tests (tests/e2e/web) need to know of the
-// program, read from its own layouts and content: each window's caption and client size, where
-// a pupil clicks and looks on it (in pixels at scale 1), its verdict colours, and the answers.
+// program, read from its own layouts and content: each window's caption, client size and
+// background, where its controls lie (rectangles in pixels at scale 1: x, y, width, height),
+// its verdict colours, and the answers.
 #include "content/roles.h"
 #include "content/sentences.h"
 #include "content/verbs.h"
@@ -22,9 +23,6 @@ QString text(std::string_view utf8) {
 
 QJsonArray json(QSize size) {
     return {size.width(), size.height()};
-}
-QJsonArray json(QPoint point) {
-    return {point.x(), point.y()};
 }
 QJsonArray json(const QRect& rect) {
     return {rect.x(), rect.y(), rect.width(), rect.height()};
@@ -51,8 +49,9 @@ QJsonObject window(const forms::Layout& layout) {
 
 int main() {
     QJsonObject main = window(MainWindow::layout);
-    main.insert("verbsButton", json(verbsButton()));
-    main.insert("analysisButton", json(analysisButton()));
+    main.insert("verbsButton", json(forms::place(MainWindow::layout, MainWindow::verbsButton)));
+    main.insert("analysisButton",
+                json(forms::place(MainWindow::layout, MainWindow::analysisButton)));
 
     QJsonObject menu = window(SentenceMenu::layout);
     QJsonArray sentenceLabels;
@@ -69,8 +68,10 @@ int main() {
     }
     sentenceWindow.insert("roleBoxes", roleBoxes);
     sentenceWindow.insert("chunkBoxes", chunkBoxes);
-    sentenceWindow.insert("verify", json(sentenceVerify()));
-    sentenceWindow.insert("reset", json(sentenceReset()));
+    sentenceWindow.insert("verify",
+                          json(forms::place(SentenceWindow::layout, SentenceWindow::verifyButton)));
+    sentenceWindow.insert("reset",
+                          json(forms::place(SentenceWindow::layout, SentenceWindow::resetButton)));
     sentenceWindow.insert("right", json(SentenceWindow::right));
     sentenceWindow.insert("wrong", json(SentenceWindow::wrong));
     sentenceWindow.insert("afterReset", json(SentenceWindow::afterReset));
@@ -85,8 +86,8 @@ int main() {
 
     QJsonObject verbs = window(VerbWindow::layout);
     verbs.insert("answerBoxes", jsonList(answerBoxes()));
-    verbs.insert("verify", json(verbVerify()));
-    verbs.insert("reset", json(verbReset()));
+    verbs.insert("verify", json(forms::place(VerbWindow::layout, VerbWindow::verifyButton)));
+    verbs.insert("reset", json(forms::place(VerbWindow::layout, VerbWindow::resetButton)));
     verbs.insert("right", json(VerbWindow::right));
     verbs.insert("wrong", json(VerbWindow::wrong));
     QJsonArray infinitives;

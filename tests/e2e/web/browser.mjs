@@ -31,17 +31,20 @@ export async function launch() {
   return browser;
 }
 
-// An image of the page: width, height and RGBA bytes, in CSS pixels times `scale`.
+// An image of the page, read in the page's CSS pixels: `ratio` screen pixels to each (the
+// device pixel ratio), of which the one at its top-left corner stands for it.
 export class Picture {
-  constructor(png) {
+  constructor(png, ratio = 1) {
     this.png = png;
     const decoded = PNG.sync.read(png);
-    this.width = decoded.width;
-    this.height = decoded.height;
+    this.ratio = ratio;
+    this.stride = decoded.width;
+    this.width = Math.floor(decoded.width / ratio);
+    this.height = Math.floor(decoded.height / ratio);
     this.data = decoded.data;
   }
   at(x, y) {
-    const i = (Math.round(y) * this.width + Math.round(x)) * 4;
+    const i = (Math.round(y * this.ratio) * this.stride + Math.round(x * this.ratio)) * 4;
     return [this.data[i], this.data[i + 1], this.data[i + 2]];
   }
 }
@@ -68,7 +71,9 @@ export class Page {
     this.requests = [];
     this.errors = [];
     page.on("request", (request) => this.requests.push(request.url()));
+    this.said = [];
     page.on("console", (message) => {
+      this.said.push(message.text());
       if (message.type() === "error")
         this.errors.push(message.text());
     });
@@ -76,7 +81,8 @@ export class Page {
   }
 
   async picture() {
-    return new Picture(await this.page.screenshot({ type: "png" }));
+    const ratio = this.page.viewport().deviceScaleFactor || 1;
+    return new Picture(await this.page.screenshot({ type: "png" }), ratio);
   }
 
   // Polls the page's picture until `holds` is true of it, or `timeoutMs` pass; the last one.
@@ -90,7 +96,8 @@ export class Page {
       if (Date.now() > deadline) {
         const kept = join(mkdtempSync(join(tmpdir(), "eserciziario-web-")), "pagina.png");
         writeFileSync(kept, picture.png);
-        throw new Error(`the page never showed what was awaited; it showed ${kept}`);
+        throw new Error(`the page never showed what was awaited; it showed ${kept}` +
+                        (this.said.length ? `; its console said: ${this.said.slice(-5).join(" | ")}` : ""));
       }
       await new Promise((resolve) => setTimeout(resolve, 100));
     }

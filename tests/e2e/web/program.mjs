@@ -2,7 +2,8 @@
 // desktop's rule puts them and by their colours, clicked, typed into and closed. What the test
 // knows of the windows (captions, sizes, places, colours, answers) comes from the program's
 // own layouts and content (e2e_places).
-import { readFileSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import { Page, near } from "./browser.mjs";
 
 export const places = JSON.parse(readFileSync(process.env.ESERCIZIARIO_WEB_PLACES, "utf8"));
@@ -14,9 +15,6 @@ export const black = [0, 0, 0];
 const same = (a, b) => near(a, b, 8);
 // Qt's screen is one flat colour; text anti-aliased on a window comes near it only by chance.
 const isScreen = (pixel) => near(pixel, screenColour, 1);
-
-// A rectangle { x, y, w, h } in CSS pixels of the page.
-const inside = (r, x, y) => x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 
 // The bounding box of everything on the canvas that is not Qt's bare screen.
 export function drawnArea(picture) {
@@ -74,21 +72,58 @@ export function inksAre(picture, client, boxes, colours, scale) {
   return boxes.every((box, i) => near(inkIn(picture, client, box, scale) || [-1, -1, -1], colours[i]));
 }
 
+// Where to click a sentence in the menu: at the right end of its label, which the sentence
+// windows opened below the menu leave uncovered.
+export function sentenceAt(i) {
+  const label = places.menu.sentenceLabels[i];
+  return [label[0] + label[2] - 8, label[1] + label[3] / 2];
+}
+
+// The open drop-down list under a role box: its top, and the height of a row measured from the
+// lines of text of its entries; null while it is not shown.
+function listBelow(picture, client, box, scale) {
+  const left = client.x + Math.round(box[0] * scale) + 3, width = Math.round(40 * scale);
+  const top = client.y + Math.round((box[1] + box[3]) * scale) + 1;
+  const tops = [];
+  let inText = false;
+  for (let y = top; y < Math.min(picture.height, top + Math.round(130 * scale)); y += 1) {
+    let dark = false;
+    for (let x = left; x < left + width && !dark; x += 1)
+      dark = picture.at(x, y).reduce((sum, channel) => sum + channel, 0) < 200;
+    if (dark && !inText)
+      tops.push(y);
+    inText = dark;
+  }
+  if (tops.length < 8)
+    return null;
+  const gaps = tops.slice(1).map((y, i) => y - tops[i]).sort((a, b) => a - b);
+  return { x: left + width / 2, top, rowHeight: gaps[Math.floor(gaps.length / 2)] };
+}
+
 export class ProgramOnThePage extends Page {
-  // A new page at `url`, showing the welcome box. `scale` is the factor the program draws its
-  // windows at there.
+  // A new page at `url`, showing the welcome box; on `device` (puppeteer's emulation: a
+  // viewport with touch, a user agent) every click is a tap of a finger.
   static async open(browser, url, options = {}) {
     const page = await browser.newPage();
     const program = new ProgramOnThePage(page);
-    program.scale = options.scale || 1;
+    program.scale = 1;
+    program.touch = Boolean(options.device && options.device.viewport.hasTouch);
     if (options.device)
-      await page.emulate(options.device);
+      await program.emulate(options.device, options.platform);
     else
       await page.setViewport(options.viewport || { width: 1280, height: 800 });
     await page.goto(url);
     program.viewport = page.viewport();
     program.welcome = await program.waitForWelcomeBox();
     return program;
+  }
+
+  // Puppeteer's emulation of a device, and the system it reports (navigator.platform), which
+  // Qt reads to know how an on-screen keyboard reaches it.
+  async emulate(device, platform) {
+    await this.page.emulate(device);
+    if (platform)
+      await (await this.session()).send("Emulation.setUserAgentOverride", { userAgent: device.userAgent, platform });
   }
 
   // The welcome box, alone on the canvas once the page shows it: its frame.
@@ -115,46 +150,45 @@ export class ProgramOnThePage extends Page {
     return screen <= samples / 100;
   }
 
-  // The message box's OK button: under its text, in the box's middle; found by its border,
-  // beside its caption.
+  // A point inside the message box's OK button: it stands under the text, in the middle of
+  // the box's width; found from below by its bottom edge.
   okButton(picture, box) {
-    const x = box.x + Math.floor(box.w / 2) + Math.round(25 * this.scale);
-    let y = box.y + box.h - 6;
-    while (y > box.y && !isDark(picture.at(x, y)))
+    const x = box.x + Math.floor(box.w / 2);
+    const face = picture.at(x, box.y + box.h - 8);
+    let y = box.y + box.h - 8;
+    while (y > box.y && near(picture.at(x, y), face, 40))
       y -= 1;
-    const bottom = y;
-    y -= 2;
-    while (y > box.y && !isDark(picture.at(x, y)))
-      y -= 1;
-    return { x: box.x + Math.floor(box.w / 2), y: Math.round((y + bottom) / 2) };
+    return { x, y: y - 4 };
   }
 
-  // The close box in the title bar of the window whose frame is `frame`.
+  // The close box in the title bar of the window whose frame is `frame`: the title bar's
+  // rightmost square.
   closeBox(frame) {
-    return { x: frame.x + frame.w - 13, y: frame.y + 13 };
+    const title = this.frame.top - 2 * this.frame.left;
+    return { x: frame.x + frame.w - this.frame.left - Math.round(title / 2),
+             y: frame.y + this.frame.left + Math.round(title / 2) };
   }
 
-  // The frame Qt draws around a window: measured on the first window, whose frame stands at
-  // the page's top-left corner.
-  frameOf(client, size) {
+  // The frame drawn round the window whose client area is `client`.
+  frameOf(client) {
     return { x: client.x - this.frame.left, y: client.y - this.frame.top,
-             w: size.w + 2 * this.frame.left, h: size.h + this.frame.top + this.frame.left };
+             w: client.w + 2 * this.frame.left, h: client.h + this.frame.top + this.frame.left };
   }
 
-  // The client area of the `n`th window opened (from 0), by the desktop's rule: each one title
-  // bar down and to the right of the last, starting over at the top-left corner when it would
-  // leave the page.
-  clientOf(n, size) {
-    let place = { x: 0, y: 0 };
-    for (let i = 0; i < n; i += 1)
-      place = { x: place.x + this.frame.top, y: place.y + this.frame.top };
-    const frameSize = { w: size.w + 2 * this.frame.left, h: size.h + this.frame.top + this.frame.left };
-    if (place.x + frameSize.w > this.viewport.width || place.y + frameSize.h > this.viewport.height)
-      throw new Error("clientOf: this window starts over; use the placement the test expects");
-    return { x: place.x + this.frame.left, y: place.y + this.frame.top, w: size.w, h: size.h };
+  // The client area the next window opened gets, by the desktop's rule: one title bar down and
+  // to the right of the last, starting over at the page's top-left corner when it would leave
+  // the page. Form1, the first, is where the rule starts.
+  placeNext(window) {
+    const size = this.sizeOf(window);
+    const framed = { w: size.w + 2 * this.frame.left, h: size.h + this.frame.top + this.frame.left };
+    if (this.next.x + framed.w > this.viewport.width || this.next.y + framed.h > this.viewport.height)
+      this.next = { x: 0, y: 0 };
+    const client = { x: this.next.x + this.frame.left, y: this.next.y + this.frame.top, w: size.w, h: size.h };
+    this.next = { x: this.next.x + this.frame.top, y: this.next.y + this.frame.top };
+    return client;
   }
 
-  // A window's drawn-up client size on this page.
+  // A window's client size on this page: its drawn-up size at the program's scale.
   sizeOf(window) {
     return { w: Math.round(window.size[0] * this.scale), h: Math.round(window.size[1] * this.scale) };
   }
@@ -164,12 +198,34 @@ export class ProgramOnThePage extends Page {
     return picture.at(this.welcome.x + 10, this.welcome.y + this.welcome.h - 10);
   }
 
-  // Waits until the window `window` shows with its client area at `client`.
+  // Waits until the window `window` shows with its client area at `client`; the picture. At a
+  // factor that is not whole, Qt places and sizes a window at whole pixels of its own, so a
+  // few pixels' play is allowed in its place and one in its size; `client` becomes the client
+  // area found.
   async waitForWindow(window, client) {
-    return this.waitForPicture((picture) => isClientArea(picture, client, window.background || this.face));
+    const whole = this.scale === 1;
+    const play = whole ? [0] : [0, -1, 1, -2, 2, -3, 3];
+    const size = whole ? [0] : [0, -1, 1];
+    let found = null;
+    const picture = await this.waitForPicture((shown) => {
+      for (const dx of play)
+        for (const dy of play)
+          for (const dw of size)
+            for (const dh of size) {
+              const candidate = { x: client.x + dx, y: client.y + dy, w: client.w + dw, h: client.h + dh };
+              if (isClientArea(shown, candidate, window.background || this.face)) {
+                found = candidate;
+                return true;
+              }
+            }
+      return false;
+    });
+    Object.assign(client, found);
+    return picture;
   }
 
-  // Dismisses the welcome box as `how` says, and returns Form1's client area once it shows.
+  // Dismisses the welcome box as `how` says, and returns Form1's client area once it shows;
+  // from it the program's scale and the frame round its windows are measured.
   async dismissWelcome(how) {
     const picture = await this.picture();
     this.face = this.desktopFace(picture);
@@ -177,21 +233,39 @@ export class ProgramOnThePage extends Page {
       const ok = this.okButton(picture, this.welcome);
       await this.click(ok.x, ok.y);
     } else if (how === "close-box") {
-      const close = this.closeBox(this.welcome);
-      await this.click(close.x, close.y);
+      await this.click(this.welcome.x + this.welcome.w - 13, this.welcome.y + 13);
     } else {
       await this.pressNamed(how);
     }
     let main = null;
-    await this.waitForPicture((shown) => (main = greenArea(shown)) !== null);
-    this.frame = { left: main.x, top: main.y };
+    const shown = await this.waitForPicture((picture) => (main = greenArea(picture)) !== null);
+    // The frame round Form1, the first window: from its client area out to the screen (or the
+    // page's edge), leftwards for the border, upwards for the title bar.
+    let left = main.x, top = main.y;
+    while (left > 0 && !isScreen(shown.at(left - 1, main.y + 5)))
+      left -= 1;
+    while (top > 0 && !isScreen(shown.at(main.x + 5, top - 1)))
+      top -= 1;
+    this.frame = { left: main.x - left, top: main.y - top };
+    this.scale = (main.w / places.main.size[0] + main.h / places.main.size[1]) / 2;
+    this.next = { x: left + this.frame.top, y: top + this.frame.top };
     this.main = main;
     return main;
   }
 
-  // A point of a window's client area, given in the program's own pixels at scale 1.
-  async clickIn(client, point) {
-    await this.click(client.x + Math.round(point[0] * this.scale), client.y + Math.round(point[1] * this.scale));
+  // A click of the mouse, or on a touch screen a tap of a finger.
+  async click(x, y) {
+    if (this.touch)
+      await this.page.touchscreen.tap(x, y);
+    else
+      await super.click(x, y);
+  }
+
+  // A point of a window's client area, given in the program's own pixels at scale 1, or the
+  // middle of a control's rectangle there.
+  async clickIn(client, place) {
+    const [x, y] = place.length === 4 ? [place[0] + place[2] / 2, place[1] + place[3] / 2] : place;
+    await this.click(client.x + Math.round(x * this.scale), client.y + Math.round(y * this.scale));
   }
 
   // Clicks into the empty box `box` of a window, and waits until its cursor shows that it has
@@ -199,6 +273,69 @@ export class ProgramOnThePage extends Page {
   async clickInto(client, box) {
     await this.clickIn(client, [box[0] + 20, box[1] + box[3] / 2]);
     await this.waitForPicture((shown) => inkIn(shown, client, box, this.scale) !== null);
+  }
+
+  // Opens `window` with a click at `point` of the window whose client area is `from`; its
+  // client area once it shows where the desktop's rule puts it.
+  async openBy(from, point, window) {
+    await this.clickIn(from, point);
+    const client = this.placeNext(window);
+    await this.waitForWindow(window, client);
+    return client;
+  }
+
+  // Picks the entry at `index` (among the first ten) in the role box `box` of the sentence
+  // window at `client`, by opening its list and clicking the entry.
+  async pickByList(client, box, index) {
+    await this.clickIn(client, [box[0] + box[2] + 10, box[1] + box[3] / 2]);
+    let list;
+    await this.waitForPicture((shown) => (list = listBelow(shown, client, box, this.scale)) !== null);
+    await this.click(list.x, list.top + Math.round(list.rowHeight * (index + 0.5)));
+  }
+
+  // A picture of the window at `client` with its frame, or of the welcome box, into `folder`.
+  async save(folder, name, client) {
+    mkdirSync(folder, { recursive: true });
+    const frame = client ? this.frameOf(client) : this.welcome;
+    // Within the page as it is: a picture beyond it would resize the page, and the program's
+    // windows with it.
+    await this.page.screenshot({ path: join(folder, name + ".png"), captureBeyondViewport: false,
+                                 clip: { x: frame.x, y: frame.y, width: frame.w, height: frame.h } });
+  }
+
+  // Waits until the button at `area` of the window at `client` has the keyboard: it shows the
+  // dotted frame of the focus (keys sent sooner may go nowhere).
+  async waitForFocusOn(client, area) {
+    const from = client.x + Math.round((area[0] + 8) * this.scale);
+    const to = client.x + Math.round((area[0] + area[2] - 8) * this.scale);
+    const rows = [2, 3, 4, 5].map((inset) => client.y + Math.round((area[1] + inset) * this.scale));
+    await this.waitForPicture((shown) => {
+      const face = shown.at(client.x + Math.round((area[0] + area[2] / 2) * this.scale),
+                            client.y + Math.round((area[1] + area[3] - 6) * this.scale));
+      return rows.some((y) => {
+        let marks = 0, plain = 0;
+        for (let x = from; x < to; x += 1)
+          if (near(shown.at(x, y), face, 60))
+            plain += 1;
+          else
+            marks += 1;
+        return marks > (to - from) / 4 && plain > (to - from) / 4;
+      });
+    });
+  }
+
+  // A picture of the whole page into `folder`.
+  async savePage(folder, name) {
+    mkdirSync(folder, { recursive: true });
+    await this.page.screenshot({ path: join(folder, name + ".png") });
+  }
+
+  // Letters as an on-screen keyboard gives them: inserted into the page's focused text input,
+  // one key at a time, with no key event.
+  async typeOnScreen(text) {
+    const session = await this.session();
+    for (const letter of text)
+      await session.send("Input.insertText", { text: letter });
   }
 
   async pressNamed(name, modifiers = []) {
@@ -212,10 +349,6 @@ export class ProgramOnThePage extends Page {
     };
     await this.press(keys[name].key, { ...keys[name], modifiers });
   }
-}
-
-function isDark(pixel) {
-  return pixel[0] + pixel[1] + pixel[2] < 200;
 }
 
 // Form1's client area, pure green, as the first window on the page.
@@ -238,4 +371,3 @@ function greenArea(picture) {
   return { x: left, y: top, w: right - left + 1, h: bottom - top + 1 };
 }
 
-export { inside };

@@ -5,12 +5,12 @@
 // of the program, offline visits, a new version, browsers that cannot run it, and privacy.
 // Screenshots of every window go to ESERCIZIARIO_WEB_SCREENSHOTS.
 import assert from "node:assert/strict";
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { launch, near } from "./browser.mjs";
-import { black, drawnArea, inkIn, inksAre, isClientArea, places, ProgramOnThePage } from "./program.mjs";
+import { black, drawnArea, inkIn, inksAre, isClientArea, places, ProgramOnThePage, sentenceAt } from "./program.mjs";
 import { Site } from "./site.mjs";
 
 const siteFolder = process.env.ESERCIZIARIO_WEB_SITE;
@@ -44,59 +44,12 @@ afterEach(async () => {
   }
 });
 
-const main = places.main, menu = places.menu, sentence = places.sentence, verbs = places.verbs;
+const { main, menu, sentence, verbs } = places;
 const roleBoxes = sentence.roleBoxes.slice(0, 4);
-// Where to click a sentence in the menu: at the right end of its label, which the sentence
-// windows opened below the menu leave uncovered.
-const sentenceAt = (i) => [menu.sentenceLabels[i][0] + menu.sentenceLabels[i][2] - 8,
-                           menu.sentenceLabels[i][1] + menu.sentenceLabels[i][3] / 2];
 
-async function save(program, name, client, size) {
-  if (!screenshots)
-    return;
-  mkdirSync(screenshots, { recursive: true });
-  const frame = client ? program.frameOf(client, size) : program.welcome;
-  await program.page.screenshot({ path: join(screenshots, name + ".png"),
-                                  clip: { x: frame.x, y: frame.y, width: frame.w, height: frame.h } });
-}
-
-// Opens `window` with a click at `point` of the window whose client area is `from`, as the
-// `n`th window on the page; its client area once it shows.
-async function openBy(program, from, point, window, n) {
-  await program.clickIn(from, point);
-  const client = program.clientOf(n, program.sizeOf(window));
-  await program.waitForWindow(window, client);
-  return client;
-}
-
-// Picks the entry at `index` (among the first ten) in the role box `box` of the sentence window
-// at `client`, by opening its list and clicking the entry.
-async function pickByList(program, client, box, index) {
-  await program.clickIn(client, [box[0] + box[2] + 10, box[1] + box[3] / 2]);
-  let list;
-  await program.waitForPicture((shown) => (list = listBelow(shown, client, box, program.scale)) !== null);
-  await program.click(list.x, list.top + Math.round(list.rowHeight * (index + 0.5)));
-}
-
-// The open drop-down list under a role box: its top, and the height of a row measured from the
-// lines of text of its entries; null while it is not shown.
-function listBelow(picture, client, box, scale) {
-  const left = client.x + Math.round(box[0] * scale) + 3, width = Math.round(40 * scale);
-  const top = client.y + Math.round((box[1] + box[3]) * scale) + 1;
-  const tops = [];
-  let inText = false;
-  for (let y = top; y < Math.min(picture.height, top + Math.round(130 * scale)); y += 1) {
-    let dark = false;
-    for (let x = left; x < left + width && !dark; x += 1)
-      dark = picture.at(x, y).reduce((sum, channel) => sum + channel, 0) < 200;
-    if (dark && !inText)
-      tops.push(y);
-    inText = dark;
-  }
-  if (tops.length < 8)
-    return null;
-  const gaps = tops.slice(1).map((y, i) => y - tops[i]).sort((a, b) => a - b);
-  return { x: left + width / 2, top, rowHeight: gaps[Math.floor(gaps.length / 2)] };
+async function save(program, name, client) {
+  if (screenshots)
+    await program.save(screenshots, name, client);
 }
 
 describe("the welcome box", () => {
@@ -123,10 +76,11 @@ describe("the windows", () => {
   test("open cascaded at their drawn-up sizes, one per kind, and come forward as they were", async () => {
     const program = await open();
     const form1 = await program.dismissWelcome("Enter");
-    await save(program, "main", form1, program.sizeOf(main));
+    await save(program, "main", form1);
     // Form1's first button has the focus: Space presses it.
+    await program.waitForFocusOn(program.main, main.verbsButton);
     await program.pressNamed("Space");
-    const verbsWindow = program.clientOf(1, program.sizeOf(verbs));
+    const verbsWindow = program.placeNext(verbs);
     await program.waitForWindow(verbs, verbsWindow);
     await program.clickInto(verbsWindow, verbs.answerBoxes[0]);
     await program.type("cuocere");
@@ -135,15 +89,15 @@ describe("the windows", () => {
 
     // The verb window covers Form1's buttons: its title bar brings Form1 forward first.
     await program.click(form1.x + 60, form1.y - 12);
-    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 2);
-    await save(program, "menu", menuWindow, program.sizeOf(menu));
+    const menuWindow = await program.openBy(form1, main.analysisButton, menu);
+    await save(program, "menu", menuWindow);
     const kinds = ["primo", "secondo", "terzoo", "quarto"];
     const sentenceWindows = [];
     for (let i = 0; i < kinds.length; i += 1) {
-      const client = await openBy(program, menuWindow, sentenceAt(i), sentence, 3 + i);
+      const client = await program.openBy(menuWindow, sentenceAt(i), sentence);
       sentenceWindows.push(client);
       if (i > 0)
-        await save(program, kinds[i], client, program.sizeOf(sentence));
+        await save(program, kinds[i], client);
     }
     // Each title bar is on the page, one title bar down and to the right of the last.
     for (const client of [form1, verbsWindow, menuWindow, ...sentenceWindows])
@@ -163,23 +117,20 @@ describe("the windows", () => {
     const shown = await program.waitForWindow(verbs, verbsWindow);
     assert.ok(inksAre(shown, verbsWindow, [verbs.answerBoxes[0]], [verbs.right], program.scale));
     // Every window kind once: nothing else was drawn past the last sentence window.
-    const last = program.frameOf(sentenceWindows[3], program.sizeOf(sentence));
+    const last = program.frameOf(sentenceWindows[3]), menuFrame = program.frameOf(menuWindow);
     const drawn = drawnArea(shown);
     assert.deepEqual([drawn.x + drawn.w, drawn.y + drawn.h],
-                     [Math.max(last.x + last.w, program.frameOf(menuWindow, program.sizeOf(menu)).x + program.frameOf(menuWindow, program.sizeOf(menu)).w), last.y + last.h]);
+                     [Math.max(last.x + last.w, menuFrame.x + menuFrame.w), last.y + last.h]);
   });
 
   test("start over at the top when the next would leave the page", async () => {
     const program = await open({ viewport: { width: 800, height: 350 } });
     const form1 = await program.dismissWelcome("Enter");
-    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 1);
-    const size = program.sizeOf(sentence);
+    const menuWindow = await program.openBy(form1, main.analysisButton, menu);
     // Two sentence windows fit below the menu; the third would leave the page, and starts
     // over at the top-left corner; the fourth goes one title bar down from there.
-    const top = { x: program.frame.left, y: program.frame.top, w: size.w, h: size.h };
-    const expected = [program.clientOf(2, size), program.clientOf(3, size), top,
-                      { ...top, x: top.x + program.frame.top, y: top.y + program.frame.top }];
-    assert.throws(() => program.clientOf(4, size));
+    const expected = [0, 1, 2, 3].map(() => program.placeNext(sentence));
+    assert.deepEqual([expected[2].x, expected[2].y], [program.frame.left, program.frame.top]);
     for (let i = 0; i < 4; i += 1) {
       await program.clickIn(menuWindow, sentenceAt(i));
       await program.waitForWindow(sentence, expected[i]);
@@ -189,20 +140,20 @@ describe("the windows", () => {
   test("close when the pupil closes them; Form1 closed first leaves the others working", async () => {
     const program = await open();
     const form1 = await program.dismissWelcome("Enter");
-    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 1);
-    const close = program.closeBox(program.frameOf(form1, program.sizeOf(main)));
+    const menuWindow = await program.openBy(form1, main.analysisButton, menu);
+    const close = program.closeBox(program.frameOf(form1));
     await program.click(close.x, close.y);
     await program.waitForPicture((shown) => !isClientArea(shown, form1, main.background));
-    const first = await openBy(program, menuWindow, sentenceAt(0), sentence, 2);
-    await pickByList(program, first, roleBoxes[0], sentence.firstSetKeys[0]);
+    const first = await program.openBy(menuWindow, sentenceAt(0), sentence);
+    await program.pickByList(first, roleBoxes[0], sentence.firstSetKeys[0]);
     await program.clickIn(first, sentence.verify);
     await program.waitForPicture((shown) => inksAre(shown, first, [roleBoxes[0]], [sentence.right], program.scale));
     // Closed, then opened again: afresh, nothing picked.
-    const closeFirst = program.closeBox(program.frameOf(first, program.sizeOf(sentence)));
+    const closeFirst = program.closeBox(program.frameOf(first));
     await program.click(closeFirst.x, closeFirst.y);
     await program.waitForPicture((shown) => !isClientArea(shown, first, program.face));
     await program.clickIn(menuWindow, sentenceAt(0));
-    const again = program.clientOf(3, program.sizeOf(sentence));
+    const again = program.placeNext(sentence);
     const shown = await program.waitForWindow(sentence, again);
     assert.equal(inkIn(shown, again, roleBoxes[0], program.scale), null, "the role box is empty again");
   });
@@ -212,24 +163,24 @@ describe("the exercises", () => {
   test("logical analysis by mouse and keyboard: exact verdicts, the second Complemento Oggetto right, reset", async () => {
     const program = await open();
     const form1 = await program.dismissWelcome("Escape");
-    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 1);
-    const first = await openBy(program, menuWindow, sentenceAt(0), sentence, 2);
+    const menuWindow = await program.openBy(form1, main.analysisButton, menu);
+    const first = await program.openBy(menuWindow, sentenceAt(0), sentence);
     const keys = sentence.firstSetKeys;
     // By mouse from the list: row 1 right, row 2 wrong, row 3 the second "Complemento
     // Oggetto", which reads as the key's entry. Row 4 with the keyboard, once its cursor shows
     // that it has the focus: Down steps through the list, from no entry to entry 0 and on.
     const secondComplementoOggetto = sentence.catalogue.lastIndexOf(sentence.catalogue[keys[2]]);
     assert.notEqual(secondComplementoOggetto, keys[2]);
-    await pickByList(program, first, roleBoxes[0], keys[0]);
-    await pickByList(program, first, roleBoxes[1], 2);
-    await pickByList(program, first, roleBoxes[2], secondComplementoOggetto);
+    await program.pickByList(first, roleBoxes[0], keys[0]);
+    await program.pickByList(first, roleBoxes[1], 2);
+    await program.pickByList(first, roleBoxes[2], secondComplementoOggetto);
     await program.clickInto(first, roleBoxes[3]);
     for (let i = 0; i <= keys[3]; i += 1)
       await program.pressNamed("ArrowDown");
     await program.clickIn(first, sentence.verify);
     const verdicts = [sentence.right, sentence.wrong, sentence.right, sentence.right];
     await program.waitForPicture((shown) => inksAre(shown, first, roleBoxes, verdicts, program.scale));
-    await save(program, "primo", first, program.sizeOf(sentence));
+    await save(program, "primo", first);
     await program.clickIn(first, sentence.reset);
     await program.waitForPicture((shown) => inksAre(shown, first, roleBoxes, Array(4).fill(sentence.afterReset), program.scale));
   });
@@ -238,10 +189,12 @@ describe("the exercises", () => {
     const program = await open();
     await program.dismissWelcome("Enter");
     // Form1's first button has the focus; Space presses it.
+    await program.waitForFocusOn(program.main, main.verbsButton);
     await program.pressNamed("Space");
-    const window = program.clientOf(1, program.sizeOf(verbs));
+    const window = program.placeNext(verbs);
     await program.waitForWindow(verbs, window);
     // The verify button comes first in the verb window's tab order, then the four boxes.
+    await program.waitForFocusOn(window, verbs.verify);
     const answers = [verbs.infinitives[0], "andavamo", verbs.infinitives[2]];
     for (const answer of answers) {
       await program.pressNamed("Tab");
@@ -262,7 +215,7 @@ describe("the exercises", () => {
     await program.pressNamed("Enter");
     const verdicts = [verbs.right, verbs.wrong, verbs.right, verbs.right];
     await program.waitForPicture((shown) => inksAre(shown, window, verbs.answerBoxes, verdicts, program.scale));
-    await save(program, "verbs", window, program.sizeOf(verbs));
+    await save(program, "verbs", window);
     // Back to "Reset"; Space presses it.
     await program.pressNamed("Tab", ["Shift"]);
     await program.pressNamed("Space");
@@ -272,11 +225,11 @@ describe("the exercises", () => {
   test("accented letters typed arrive as the program itself writes them", async () => {
     const program = await open();
     const form1 = await program.dismissWelcome("Enter");
-    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 1);
+    const menuWindow = await program.openBy(form1, main.analysisButton, menu);
     // The second sentence's fourth chunk is "dignità", the fourth's second "è uscita a
     // comprare": typed into an empty chunk box of the same size, they must look the same.
-    for (const [n, sentenceIndex, row, typed] of [[2, 1, 3, "dignità"], [3, 3, 1, "è uscita a comprare"]]) {
-      const client = await openBy(program, menuWindow, sentenceAt(sentenceIndex), sentence, n);
+    for (const [sentenceIndex, row, typed] of [[1, 3, "dignità"], [3, 1, "è uscita a comprare"]]) {
+      const client = await program.openBy(menuWindow, sentenceAt(sentenceIndex), sentence);
       const chunk = sentence.chunkBoxes[row], empty = sentence.chunkBoxes[6];
       await program.clickInto(client, empty);
       await program.type(typed);
@@ -303,9 +256,9 @@ describe("the end", () => {
   test("once the last window has closed, the page says so and starts again on request", async () => {
     const program = await open();
     const form1 = await program.dismissWelcome("Enter");
-    const menuWindow = await openBy(program, form1, main.analysisButton, menu, 1);
+    const menuWindow = await program.openBy(form1, main.analysisButton, menu);
     for (const [client, window] of [[menuWindow, menu], [form1, main]]) {
-      const close = program.closeBox(program.frameOf(client, program.sizeOf(window)));
+      const close = program.closeBox(program.frameOf(client));
       await program.click(close.x, close.y);
     }
     await program.page.waitForSelector("#fine", { visible: true });
@@ -339,8 +292,9 @@ describe("the site", () => {
       await program.page.reload();
       program.welcome = await program.waitForWelcomeBox();
       const form1 = await program.dismissWelcome("Enter");
+      await program.waitForFocusOn(program.main, main.verbsButton);
       await program.pressNamed("Space");
-      const window = program.clientOf(1, program.sizeOf(verbs));
+      const window = program.placeNext(verbs);
       await program.waitForWindow(verbs, window);
       await program.clickInto(window, verbs.answerBoxes[0]);
       await program.type(verbs.infinitives[0]);
