@@ -151,6 +151,13 @@ public:
                            val::global("CustomEvent").new_(val("eserciziario-misure"), options));
     }
 
+    // A program in a page never ends by itself: once its last window has closed, the page
+    // says so in its own words.
+    void tellTheProgramHasEnded() const {
+        using emscripten::val;
+        window_.call<bool>("dispatchEvent", val::global("Event").new_(val("eserciziario-finito")));
+    }
+
     bool fingerCanPoint() const {
         return window_
             .call<emscripten::val>("matchMedia",
@@ -172,16 +179,17 @@ private:
 constexpr QSize frame{2 * 4 + 4, 18 + 3 * 4 + 4};
 
 void drawWindowsForThePage() {
-    QSize widest;
+    QSize largest; // as wide as the widest window, as tall as the tallest
     for (const KindEntry& entry : windowKinds)
-        widest = widest.expandedTo(forms::clientSize(*entry.layout));
+        largest = largest.expandedTo(forms::clientSize(*entry.layout));
     const Page page;
-    page.tellTheRoomTheWindowsNeed(widest + frame);
+    page.tellTheRoomTheWindowsNeed(largest + frame);
     if (!page.fingerCanPoint())
         return;
     const QSizeF room = page.size() - QSizeF(frame);
     const double factor =
-        std::floor(std::min(room.width() / widest.width(), room.height() / widest.height()) * 100) /
+        std::floor(std::min(room.width() / largest.width(), room.height() / largest.height()) *
+                   100) /
         100;
     if (factor > 1)
         qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
@@ -257,14 +265,9 @@ std::unique_ptr<QApplication> startApplication(const char* programPath) {
         previousHandler(type, QMessageLogContext(), message);
     heldBack.clear();
 #if defined(Q_OS_WASM)
-    // A program in a page never ends by itself: once its last window has closed, the page is
-    // told, and says so in its own words.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, [] {
-        using emscripten::val;
-        val::global("window").call<bool>("dispatchEvent",
-                                         val::global("Event").new_(val("eserciziario-finito")));
-    });
+    QObject::connect(application.get(), &QGuiApplication::lastWindowClosed,
+                     [] { Page().tellTheProgramHasEnded(); });
 #endif
     return application;
 }
