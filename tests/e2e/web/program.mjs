@@ -285,12 +285,14 @@ export class ProgramOnThePage extends Page {
   }
 
   // Picks the entry at `index` (among the first ten) in the role box `box` of the sentence
-  // window at `client`, by opening its list and clicking the entry.
+  // window at `client`, by opening its list and clicking the entry; returns once it has closed.
   async pickByList(client, box, index) {
     await this.clickIn(client, [box[0] + box[2] + 10, box[1] + box[3] / 2]);
     let list;
     await this.waitForPicture((shown) => (list = listBelow(shown, client, box, this.scale)) !== null);
     await this.click(list.x, list.top + Math.round(list.rowHeight * (index + 0.5)));
+    // The list closes on the pick; a tap sent while it is still open would land on it.
+    await this.waitForPicture((shown) => listBelow(shown, client, box, this.scale) === null);
   }
 
   // A picture of the window at `client` with its frame, or of the welcome box, into `folder`.
