@@ -62,6 +62,9 @@ private:
     // read; `extra` adds to it.
     QProcessEnvironment environment(const QStringList& extra) const;
     void start(const QProcessEnvironment& environment, const QStringList& arguments = {});
+    // Waits for the program's window titled `title` on `desktop`; 0 when it does not come,
+    // with a warning that says which and what the program said.
+    e2e::WindowId waitForWindow(const e2e::Desktop& desktop, const QString& title);
     // Waits for the welcome box on `desktop`, dismisses it with `key` and returns the main
     // window, or 0 when either does not come.
     e2e::WindowId dismissWelcome(const e2e::Desktop& desktop, const QString& key);
@@ -118,19 +121,26 @@ void TestStartUp::start(const QProcessEnvironment& environment, const QStringLis
     QVERIFY(program_.waitForStarted(10000));
 }
 
-e2e::WindowId TestStartUp::dismissWelcome(const e2e::Desktop& desktop, const QString& key) {
-    const auto windowTitled = [&](const QString& title) {
-        std::optional<e2e::WindowId> found;
-        const bool shown = QTest::qWaitFor(
+e2e::WindowId TestStartUp::waitForWindow(const e2e::Desktop& desktop, const QString& title) {
+    std::optional<e2e::WindowId> found;
+    if (QTest::qWaitFor(
             [&] { return (found = desktop.window(program_.processId(), title)).has_value(); },
-            10000);
-        return shown ? *found : 0;
-    };
-    const e2e::WindowId welcome = windowTitled("BENVENUTO");
+            10000))
+        return *found;
+    program_.setReadChannel(QProcess::StandardError);
+    const QByteArray said = program_.peek(4096);
+    program_.setReadChannel(QProcess::StandardOutput);
+    qWarning("\"%s\" never showed; the program is %s and said: %s", qPrintable(title),
+             program_.state() == QProcess::Running ? "running" : "not running", said.constData());
+    return 0;
+}
+
+e2e::WindowId TestStartUp::dismissWelcome(const e2e::Desktop& desktop, const QString& key) {
+    const e2e::WindowId welcome = waitForWindow(desktop, "BENVENUTO");
     if (!welcome)
         return 0;
     desktop.keys(welcome, {key});
-    return windowTitled("Prova Esercizi Zerbalto");
+    return waitForWindow(desktop, "Prova Esercizi Zerbalto");
 }
 
 void TestStartUp::expectEnd(int code) {
