@@ -14,6 +14,16 @@
 
 namespace {
 
+// True of a window not painted yet: one colour all over.
+bool isFlat(const QImage& image) {
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (pixels.pixel(x, y) != pixels.pixel(0, 0))
+                return false;
+    return true;
+}
+
 struct Shooter {
     e2e::Desktop& session;
     QProcess& program;
@@ -29,9 +39,13 @@ struct Shooter {
         qFatal("no window titled %s", qPrintable(title));
     }
     void click(e2e::WindowId id, QPoint place) const { session.click(id, place); }
-    // Once the window has stopped changing: two grabs in a row agree.
+    // Once the program has painted the window (a window not painted yet is one flat colour,
+    // black on Xvfb; slow under emulation) and it has stopped changing: two grabs in a row agree.
     void save(e2e::WindowId id, const QString& name) const {
         const QString path = QDir(folder).filePath(name + ".png");
+        QDeadlineTimer painting(e2e::patience(10000));
+        while (!painting.hasExpired() && isFlat(session.grab(id)))
+            QThread::msleep(50);
         QImage shown = session.grab(id, true);
         QDeadlineTimer deadline(e2e::patience(3000));
         for (QImage again; !deadline.hasExpired() && (again = session.grab(id, true)) != shown;)
