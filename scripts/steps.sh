@@ -1,24 +1,75 @@
-# The steps the platform scripts (windows, web, arm) share, sourced by each: Debian packages,
-# Debian's source packages, a Qt built once from Debian's own qt6-base source, clean-up at exit
-# and a private X display. Each road is a short script over these.
+# The steps the scripts share, sourced by each: Debian packages, Debian's source packages, a Qt
+# built once from Debian's own qt6-base source, the licences and sources that go with a binary,
+# logged steps that say in one line which one failed, clean-up at exit, the tree handed back to
+# its owner, and a private X display. Each road is a short script over these; this file only
+# defines functions (and the one exit trap they share).
+#
+# Sourced with the working directory at the project's root, which becomes `root`.
 
+root=$PWD
 as_root=()
 [[ $(id -u) -ne 0 ]] && as_root=(sudo)
 host_arch=$(dpkg --print-architecture)
 
 # Clean-up run at exit, last registered first. The one EXIT trap lives here, so that no step
-# replaces another's clean-up by setting a trap of its own.
+# replaces another's clean-up by setting a trap of its own. A step that failed is named first.
 at_exit_commands=()
 at_exit() {
     at_exit_commands+=("$1")
 }
 run_at_exit() {
-    local i
+    local status=$? i
+    if ((status != 0)) && [[ -n ${current_step:-} ]]; then
+        echo "eserciziario: il passo «$current_step» non è riuscito; il suo registro è $current_log" >&2
+    fi
     for ((i = ${#at_exit_commands[@]} - 1; i >= 0; i--)); do
         eval "${at_exit_commands[i]}" || true
     done
+    exit "$status"
 }
 trap run_at_exit EXIT
+
+# A road run as root in a tree that belongs to somebody else (through sudo, say) gives back what
+# it made there, last of all, so that its owner's next build does not meet "Permission denied".
+hand_the_tree_back() {
+    local owner
+    owner=$(stat -c %u:%g "$root")
+    [[ $(id -u) -eq 0 && ${owner%%:*} -ne 0 ]] || return 0
+    find "$root" -xdev -uid 0 -exec chown -h "$owner" {} + 2>/dev/null
+}
+at_exit hand_the_tree_back
+
+# step DESCRIPTION COMMAND...: runs one step of a road with its output in a log of its own
+# (under `logs`, which the road sets), and says which step failed, and where its log is, if it
+# does. With --shown the output is also shown as it comes.
+logs=$root/build/registri
+step_count=0
+current_step=
+current_log=
+step() {
+    local shown=
+    if [[ $1 == --shown ]]; then
+        shown=1
+        shift
+    fi
+    local what=$1
+    shift
+    # A road's logs are those of its last run.
+    ((step_count > 0)) || rm -rf "$logs"
+    mkdir -p "$logs"
+    step_count=$((step_count + 1))
+    current_step=$what
+    current_log=$logs/$(printf '%02d' "$step_count")-$(echo "$what" | tr -c 'a-zA-Z0-9\n' '-' | tr -s '-' | sed 's/-$//').txt
+    echo "== $what"
+    if [[ -n $shown ]]; then
+        # In this shell, not in a pipeline's, so that what the step sets stays set.
+        "$@" > >(tee "$current_log") 2>&1
+        wait "$!"
+    else
+        "$@" >"$current_log" 2>&1
+    fi
+    current_step=
+}
 
 # Installs those of the named Debian packages that are missing.
 install_packages() {
@@ -31,7 +82,7 @@ install_packages() {
     echo "Installo: ${missing[*]}"
     "${as_root[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq \
-        --no-install-recommends "${missing[@]}" >/dev/null
+        --no-install-recommends "${missing[@]}"
 }
 
 # The source entries are derived from the machine's own binary entries, so that apt-get source
@@ -65,45 +116,67 @@ debian_release() {
     . /etc/os-release && echo "$VERSION_CODENAME"
 }
 
-# The host's Qt (the full Debian version, and the upstream version alone), and the folder of its
-# CMake packages, which a Qt built for another platform takes its host tools from.
-host_qt_package_version() {
-    dpkg-query -W -f='${Version}' "qt6-base-dev:$host_arch"
+# The host's Qt: the Debian version of its qt6-base source (revision included, so that a Debian
+# update is a new version), the upstream version alone, and the folder of its CMake packages,
+# which a Qt built for another platform takes its host tools from.
+host_qt_source_version() {
+    dpkg-query -W -f='${source:Version}' "qt6-base-dev:$host_arch"
 }
 host_qt_version() {
-    host_qt_package_version | sed 's/^[0-9]*://; s/[+~-].*//'
+    host_qt_source_version | sed 's/^[0-9]*://; s/[+~-].*//'
 }
 host_qt_cmake_dir() {
     dirname "$(dirname "$(dpkg -L "qt6-base-dev:$host_arch" | grep -m1 /cmake/Qt6/Qt6Config.cmake)")"
 }
 
-# build_qt FOLDER [--prepare FUNCTION] CONFIGURE_ARGUMENTS...: a Qt for another platform, built
-# once from Debian's qt6-base source of the host's version and installed in
-# FOLDER/qt-VERSION-KEY, where KEY is drawn from the configure arguments and the preparing
-# function, so that a change of either builds afresh. FUNCTION, when given, is called with the
-# unpacked source tree before configure. Sets `qt` to the installed Qt.
+# build_qt FOLDER --compiler COMMAND [--prepare FUNCTION] CONFIGURE_ARGUMENTS...: a Qt for
+# another platform, built from Debian's qt6-base source of the host's version and installed in
+# FOLDER/qt-VERSION-KEY. VERSION is that source's Debian version; KEY is drawn from the version
+# the compiler COMMAND reports, the configure arguments and the preparing function, so that a
+# Debian update of qt6-base, a new compiler or a change of either builds afresh. FUNCTION, when
+# given, is called with the unpacked source tree before configure. The Qt counts as built only
+# once its install has finished (a stamp written last). Sets `qt` to the installed Qt; what it
+# was built from (the source's version, the configure line, the changes made to the source)
+# stands in `qt`/sorgenti.
 build_qt() {
-    local work=$1 prepare=
+    local work=$1 compiler prepare=
     shift
+    [[ $1 == --compiler ]] || { echo "build_qt: manca --compiler"; return 1; }
+    compiler=$2
+    shift 2
     if [[ ${1:-} == --prepare ]]; then
         prepare=$2
         shift 2
     fi
-    local key
-    key=$({ printf '%s\n' "$@"; [[ -z $prepare ]] || declare -f "$prepare"; } | sha256sum | cut -c1-8)
-    qt=$work/qt-$(host_qt_version)-$key
-    if [[ -f $qt/lib/cmake/Qt6/qt.toolchain.cmake ]]; then
-        echo "Qt $(host_qt_version): già pronto in $qt"
+    local version key
+    version=$(host_qt_source_version)
+    key=$({ $compiler --version | sed -n 1p; printf '%s\n' "$@"; [[ -z $prepare ]] || declare -f "$prepare"; } |
+        sha256sum | cut -c1-8)
+    qt=$work/qt-${version//[:~]/_}-$key
+    if [[ -f $qt/.costruito ]]; then
+        echo "Qt $version: già pronto in $qt"
         return
     fi
+    install_packages dpkg-dev
     enable_source_packages
     local source=$work/qt-source build=$work/qt-build
-    rm -rf "$source" "$build"
+    rm -rf "$source" "$build" "$qt"
     mkdir -p "$source" "$build"
-    (cd "$source" && apt-get source -qq "qt6-base=$(host_qt_package_version)" 2>/dev/null)
+    (cd "$source" && apt-get source -q "qt6-base=$version")
     local tree
     tree=$(find "$source" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*')
-    [[ -z $prepare ]] || "$prepare" "$tree"
+    mkdir -p "$qt/sorgenti"
+    if [[ -n $prepare ]]; then
+        cp -al "$tree" "$tree.orig"
+        "$prepare" "$tree"
+        (cd "$source" && diff -ruN "$(basename "$tree").orig" "$(basename "$tree")" \
+            >"$qt/sorgenti/modifiche.diff") || true
+        rm -rf "$tree.orig"
+    fi
+    echo "qt6-base $version (Debian)" >"$qt/sorgenti/versione.txt"
+    $compiler --version | sed -n 1p >"$qt/sorgenti/compilatore.txt"
+    printf '%q ' ./configure -prefix PREFIX "$@" >"$qt/sorgenti/configure.txt"
+    echo >>"$qt/sorgenti/configure.txt"
     local started=$SECONDS
     (
         cd "$build"
@@ -111,7 +184,8 @@ build_qt() {
         cmake --build . --parallel "$(nproc)"
         cmake --install .
     )
-    echo "Qt $(host_qt_version) costruito in $(((SECONDS - started) / 60)) minuti: $qt"
+    touch "$qt/.costruito"
+    echo "Qt $version costruito in $(((SECONDS - started) / 60)) minuti: $qt"
     rm -rf "$source" "$build"
 }
 
@@ -134,6 +208,34 @@ write_licences() {
     } >"$folder/DejaVu.txt"
 }
 
+# The sources of the tree as it stands (what git tracks, and new files it does not ignore), as
+# a .tar.gz at PATH whose files lie in one folder, NAME.
+source_archive() {
+    local path=$1 name=$2
+    {
+        if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+            git ls-files -z --cached --others --exclude-standard | xargs -0 -r ls -d 2>/dev/null
+        else # a tree unpacked from such an archive
+            find . -path './build*' -prune -o -type f -printf '%P\n'
+        fi
+    } | LC_ALL=C sort |
+        tar --transform "s|^|$name/|" --owner=0 --group=0 --numeric-owner -czf "$path" -T -
+}
+
+# What makes a binary that carries Qt: into SOURCES, the program's own source archive and what
+# the Qt it links was built from (`qt`/sorgenti: Debian's qt6-base version, the configure line
+# and the changes made to it); into LICENCES, beside the licence texts, SORGENTI.txt, which says
+# in Italian what those are and that SCRIPT builds everything again.
+write_sources() {
+    local licences=$1 sources=$2 script=$3 version=$4
+    mkdir -p "$licences" "$sources/qt"
+    source_archive "$sources/eserciziario-$version-sorgenti.tar.gz" "eserciziario-$version"
+    cp "$qt"/sorgenti/* "$sources/qt/"
+    sed -e "s/@VERSION@/$version/g" -e "s|@SCRIPT@|$script|g" \
+        -e "s/@QT_SOURCE@/$(host_qt_source_version)/g" \
+        packaging/SORGENTI.txt.in >"$licences/SORGENTI.txt"
+}
+
 # A private X server on a free display, with openbox: sets DISPLAY, and ends both at exit.
 start_private_display() {
     local fd
@@ -148,7 +250,7 @@ start_private_display() {
     at_exit "kill $windowmanager $xvfb 2>/dev/null"
     local waited=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        ((waited++ < 100)) || { echo "openbox non parte"; exit 1; }
+        ((waited++ < 100)) || { echo "openbox non parte"; return 1; }
         sleep 0.1
     done
 }

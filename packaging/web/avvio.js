@@ -1,12 +1,13 @@
 // Starts Eserciziario in the page: says what the page is doing in Italian while the program
-// loads, where the browser cannot run it, where the page is too narrow for its windows, and once
-// its last window has closed; keeps the site for visits without network.
+// loads, where the browser cannot run it, where the page is too narrow for its windows, once
+// its last window has closed, and if it stops because of an error; keeps the site for visits
+// without network.
 "use strict";
 
 (function () {
   const program = document.currentScript.dataset.programma;
   const canvas = document.getElementById("schermo");
-  const notices = ["caricamento", "non-adatto", "errore", "stretto", "fine"].map((id) => document.getElementById(id));
+  const notices = ["caricamento", "non-adatto", "errore", "guasto", "stretto", "fine"].map((id) => document.getElementById(id));
 
   // What the page shows: a notice, or the program's canvas ("schermo"), which gives way to the
   // notice asking for a wider page while the windows do not fit.
@@ -31,6 +32,10 @@
 
   for (const button of document.querySelectorAll("button.ricarica"))
     button.addEventListener("click", () => location.reload());
+  // After an error the copy this browser keeps may be the broken one: it is forgotten, and the
+  // site fetched afresh.
+  for (const button of document.querySelectorAll("button.riprova"))
+    button.addEventListener("click", () => copiaDelSito.forget().catch(() => {}).then(() => location.reload()));
 
   function webGlAvailable() {
     try {
@@ -64,12 +69,19 @@
       render();
   });
   window.addEventListener("eserciziario-finito", () => show("fine"));
+  // The program ends normally only by closing its last window, which it says itself; the loader
+  // reports an abort or an exit with a code, and a fault of the program's code surfaces as an
+  // uncaught WebAssembly error.
+  window.addEventListener("error", (event) => {
+    if (event.error instanceof WebAssembly.RuntimeError)
+      show("guasto");
+  });
 
   const loader = QtLoader({
     canvasElements: [canvas],
     showLoader: () => show("caricamento"),
     showError: () => show("errore"),
-    showExit: () => show("fine"),
+    showExit: () => show("guasto"),
     showCanvas: () => show("schermo"),
   });
   loader.loadEmscriptenModule(program);

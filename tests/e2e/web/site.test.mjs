@@ -2,12 +2,10 @@
 // 127.0.0.1 as a static host serves it, judged from the canvas's pixels and the page's DOM: the
 // welcome box first and alone, every window at its drawn-up size where a desktop would place
 // it, the window rules, both exercises by mouse and keyboard with the verdict colours, the end
-// of the program, offline visits, a new version, browsers that cannot run it, and privacy.
+// of the program, offline visits, browsers that cannot run it, and privacy (publishing.test.mjs
+// has what happens as a new version is published).
 // Screenshots of every window go to ESERCIZIARIO_WEB_SCREENSHOTS.
 import assert from "node:assert/strict";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { launch, near } from "./browser.mjs";
 import { black, drawnArea, inkIn, inksAre, isClientArea, places, ProgramOnThePage, sentenceAt } from "./program.mjs";
@@ -281,7 +279,13 @@ describe("the site", () => {
       caches: await navigator.serviceWorker.ready.then(() => caches.keys()),
     }));
     assert.deepEqual({ ...kept, caches: kept.caches.length }, { cookies: "", local: 0, session: 0, databases: 0, caches: 1 });
-    assert.match(kept.caches[0], /^eserciziario-/);
+    assert.equal(kept.caches[0].split(" ").slice(0, 2).join(" "), `eserciziario ${site.origin}/`);
+    // What the page fetches besides the site's own files is never kept.
+    const listed = await program.page.evaluate(async (name) => {
+      await fetch("licenze/GPL-3.0.txt");
+      return (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname);
+    }, kept.caches[0]);
+    assert.ok(!listed.includes("/licenze/GPL-3.0.txt") && listed.includes("/eserciziario.wasm"), `kept: ${listed}`);
   });
 
   test("works offline after the first visit", async () => {
@@ -303,27 +307,6 @@ describe("the site", () => {
       assert.ok(form1);
     } finally {
       await site.restart();
-    }
-  });
-
-  test("a new version published replaces the kept one at the first visit with network", async () => {
-    const program = await open();
-    const before = await program.page.evaluate(() => navigator.serviceWorker.ready.then(() => caches.keys()));
-    const next = mkdtempSync(join(tmpdir(), "eserciziario-sito-"));
-    try {
-      cpSync(siteFolder, next, { recursive: true });
-      const worker = readFileSync(join(next, "sw.js"), "utf8");
-      writeFileSync(join(next, "sw.js"), worker.replace(/const CACHE = "[^"]*"/, 'const CACHE = "eserciziario-prova-nuova"'));
-      site.publish(next);
-      await program.page.reload();
-      await program.page.waitForFunction(async () => {
-        const names = await caches.keys();
-        return names.length === 1 && names[0] === "eserciziario-prova-nuova";
-      }, { polling: 200, timeout: 20000 });
-      assert.notDeepEqual(before, ["eserciziario-prova-nuova"]);
-    } finally {
-      site.publish(siteFolder);
-      rmSync(next, { recursive: true, force: true });
     }
   });
 
