@@ -1,4 +1,7 @@
-# A Debian package of the program: `cpack -G DEB` in a build folder.
+# A Debian package of the program: `cpack -G DEB` in a build folder. It is built against one
+# Debian release's Qt, so its version says which (1.0.0~deb12, 1.0.0~deb13): the one for a
+# newer release sorts after the one for an older, and a machine upgraded from one release to
+# the next takes it as an upgrade. Built elsewhere (Ubuntu, say), the version is plain.
 set(CPACK_PACKAGE_NAME eserciziario)
 set(CPACK_PACKAGE_VENDOR "Eserciziario")
 set(CPACK_PACKAGE_CONTACT "Eserciziario <eserciziario@localhost>")
@@ -16,4 +19,18 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
+
+# The release of the system the program is built against: this machine's, or the root a
+# cross build takes its libraries from.
+file(STRINGS "${CMAKE_SYSROOT}/etc/os-release" os_release REGEX "^(ID|VERSION_ID)=")
+if(os_release MATCHES "ID=(debian|raspbian)" AND os_release MATCHES "VERSION_ID=\"?([0-9]+)")
+    set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}~deb${CMAKE_MATCH_1}")
+endif()
+# Cross-built for another Debian architecture: the package is of that architecture (cpack
+# asks dpkg, which answers this machine's).
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+    execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endif()
 include(CPack)

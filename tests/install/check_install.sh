@@ -46,9 +46,18 @@ deb=$(ls "$work"/package/eserciziario_*_*.deb)
 field() { dpkg-deb -f "$deb" "$1"; }
 check "package name" test "$(field Package)" = eserciziario
 check "section education" test "$(field Section)" = education
+# A package the .deb depends on, by name; Debian 13 renamed Qt's libraries for the 64-bit time_t
+# transition (libqt6core6t64).
+depends_on() {
+    field Depends | tr ',|' '\n\n' | awk -v name="$1" '$1 == name || $1 == name "t64" {found = 1} END {exit !found}'
+}
 for dependency in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-qpa-plugins; do
-    check "depends on $dependency" grep -q "\b$dependency\b" <<<"$(field Depends)"
+    check "depends on $dependency" depends_on "$dependency"
 done
+if (. /etc/os-release && [[ $ID == debian && -n ${VERSION_ID:-} ]]); then
+    release=$(. /etc/os-release && echo "$VERSION_ID")
+    check "the version names Debian $release" test "$(field Version)" = "$(field Version | sed 's/~.*//')~deb$release"
+fi
 check "recommends the Wayland platform plugin" grep -q '\bqt6-wayland\b' <<<"$(field Recommends)"
 contents=$(dpkg-deb -c "$deb")
 for file in "${installed[@]}"; do
