@@ -1,5 +1,5 @@
 #include "app/startup.h"
-#include "app/windowtable.h"
+#include "app/platformstartup.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -16,8 +14,6 @@
 #if defined(Q_OS_LINUX)
 #include <linux/magic.h>
 #include <sys/vfs.h>
-#elif defined(Q_OS_WASM)
-#include <emscripten/val.h>
 #endif
 
 namespace app {
@@ -123,79 +119,6 @@ private:
 
 const RuntimeFolderLeftUnmade* runtimeFolder = nullptr;
 
-#if defined(Q_OS_WASM)
-// The page the program runs in, in the browser, and the factor every window is drawn at there.
-//
-// Where a finger can point (a tablet, an interactive board, a phone, also with a mouse beside
-// it), every window is enlarged by one factor, as far as the widest and the tallest window allow
-// on the page, so that a finger hits what a mouse hits and the back row can read; with a mouse
-// alone the windows keep their drawn-up size, and the browser's own zoom enlarges them. Qt takes
-// the factor once, before the application object exists: a page turned or resized later keeps
-// the factor it started with.
-//
-// The page is told how much room the windows need at their drawn-up size, so that it can ask
-// for a wider page (a phone turned on its side) where they do not fit.
-class Page {
-public:
-    Page()
-        : window_(emscripten::val::global("window")) {}
-
-    void tellTheRoomTheWindowsNeed(QSize room) const {
-        using emscripten::val;
-        val detail = val::object();
-        detail.set("larghezza", room.width());
-        detail.set("altezza", room.height());
-        val options = val::object();
-        options.set("detail", detail);
-        window_.call<bool>("dispatchEvent",
-                           val::global("CustomEvent").new_(val("eserciziario-misure"), options));
-    }
-
-    // A program in a page never ends by itself: once its last window has closed, the page
-    // says so in its own words.
-    void tellTheProgramHasEnded() const {
-        using emscripten::val;
-        window_.call<bool>("dispatchEvent", val::global("Event").new_(val("eserciziario-finito")));
-    }
-
-    bool fingerCanPoint() const {
-        return window_
-            .call<emscripten::val>("matchMedia",
-                                   emscripten::val("(any-pointer: coarse)"))["matches"]
-            .as<bool>();
-    }
-
-    QSizeF size() const {
-        return {window_["innerWidth"].as<double>(), window_["innerHeight"].as<double>()};
-    }
-
-private:
-    emscripten::val window_;
-};
-
-// The frame the browser's platform draws round a window at any factor (4-pixel borders and an
-// 18-pixel title bar), and a few pixels more: Qt places a window at whole pixels of its own,
-// which at a factor of, say, 1.53 fall a pixel or two from the page's.
-constexpr QSize frame{2 * 4 + 4, 18 + 3 * 4 + 4};
-
-void drawWindowsForThePage() {
-    QSize largest; // as wide as the widest window, as tall as the tallest
-    for (const KindEntry& entry : windowKinds)
-        largest = largest.expandedTo(forms::clientSize(*entry.layout));
-    const Page page;
-    page.tellTheRoomTheWindowsNeed(largest + frame);
-    if (!page.fingerCanPoint())
-        return;
-    const QSizeF room = page.size() - QSizeF(frame);
-    const double factor =
-        std::floor(std::min(room.width() / largest.width(), room.height() / largest.height()) *
-                   100) /
-        100;
-    if (factor > 1)
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
-}
-#endif
-
 // While the platform starts, its complaints are held back: either it starts, and they are
 // passed on as usual, or it does not, and the one line says it all.
 QtMessageHandler previousHandler = nullptr;
@@ -244,9 +167,7 @@ std::unique_ptr<QApplication> startApplication(const char* programPath) {
         qputenv("QT_QPA_PLATFORM", platforms.list);
         keepTheBusFromBeingStarted();
     }
-#if defined(Q_OS_WASM)
-    drawWindowsForThePage();
-#endif
+    platform::beforeTheApplication();
 
     // Qt keeps argc and argv for the life of the application object.
     static int argumentCount = 1;
@@ -264,11 +185,7 @@ std::unique_ptr<QApplication> startApplication(const char* programPath) {
     for (const auto& [type, message] : heldBack)
         previousHandler(type, QMessageLogContext(), message);
     heldBack.clear();
-#if defined(Q_OS_WASM)
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(application.get(), &QGuiApplication::lastWindowClosed,
-                     [] { Page().tellTheProgramHasEnded(); });
-#endif
+    platform::afterTheApplication(*application);
     return application;
 }
 

@@ -224,7 +224,8 @@ export class ProgramOnThePage extends Page {
     return picture;
   }
 
-  // Dismisses the welcome box as `how` says, and returns Form1's client area once it shows;
+  // Dismisses the welcome box as `how` says (its OK, a key, its close box, or a screen reader
+  // pressing its OK), and returns Form1's client area once it shows;
   // from it the program's scale and the frame round its windows are measured.
   async dismissWelcome(how) {
     const picture = await this.picture();
@@ -234,6 +235,8 @@ export class ProgramOnThePage extends Page {
       await this.click(ok.x, ok.y);
     } else if (how === "close-box") {
       await this.click(this.welcome.x + this.welcome.w - 13, this.welcome.y + 13);
+    } else if (how === "screen-reader") {
+      await this.activate("button", "OK");
     } else {
       await this.pressNamed(how);
     }
@@ -295,6 +298,24 @@ export class ProgramOnThePage extends Page {
     await this.waitForPicture((shown) => listBelow(shown, client, box, this.scale) === null);
   }
 
+  // Waits until the list under the role box `box` is open, and, given an `index`, shows that
+  // entry highlighted, as a pupil looks for it before pressing Enter.
+  async waitForList(client, box, index) {
+    const left = client.x + Math.round(box[0] * this.scale) + 3;
+    await this.waitForPicture((shown) => {
+      const list = listBelow(shown, client, box, this.scale);
+      if (!list || index === undefined)
+        return list !== null;
+      const [red, green, blue] = shown.at(left, list.top + Math.round(list.rowHeight * (index + 0.5)));
+      return blue > red + 60 && blue > green + 20;
+    });
+  }
+
+  // Waits until no list is open under the role box `box`.
+  async waitForListClosed(client, box) {
+    await this.waitForPicture((shown) => listBelow(shown, client, box, this.scale) === null);
+  }
+
   // A picture of the window at `client` with its frame, or of the welcome box, into `folder`.
   async save(folder, name, client) {
     mkdirSync(folder, { recursive: true });
@@ -340,6 +361,43 @@ export class ProgramOnThePage extends Page {
       await session.send("Input.insertText", { text: letter });
   }
 
+  // The page as a screen reader meets it: its accessibility tree, with every node's role, name,
+  // value, description and state.
+  async accessibilityTree() {
+    return this.page.accessibility.snapshot();
+  }
+
+  // The node of the accessibility tree with this role and name; null if there is none.
+  async accessible(role, name) {
+    const find = (node) => (node.role === role && node.name === name ? node : (node.children || []).map(find).find(Boolean) || null);
+    return find(await this.accessibilityTree());
+  }
+
+  // The name of the node that has the page's focus, as a screen reader hears it.
+  async focusedName() {
+    const find = (node) => (node.focused ? node : (node.children || []).map(find).find(Boolean) || null);
+    return (find(await this.accessibilityTree()) || {}).name ?? null;
+  }
+
+  // The element a screen reader finds by role and name, once it is there.
+  async twin(role, name) {
+    return this.page.waitForSelector(`aria/${name}[role="${role}"]`, { timeout: 20000 });
+  }
+
+  // A screen reader's activation of a button: a click on it, with no pointer and no key.
+  async activate(role, name) {
+    await (await this.twin(role, name)).evaluate((element) => element.click());
+  }
+
+  // A screen reader's choice of an option of a combo box, by its place in the list.
+  async choose(name, index) {
+    await (await this.twin("combobox", name)).evaluate((select, chosen) => {
+      select.selectedIndex = chosen;
+      select.dispatchEvent(new Event("input", { bubbles: true }));
+      select.dispatchEvent(new Event("change", { bubbles: true }));
+    }, index);
+  }
+
   async pressNamed(name, modifiers = []) {
     const keys = {
       Enter: { key: "Enter", code: "Enter", windowsKeyCode: 13, text: "\r" },
@@ -348,6 +406,7 @@ export class ProgramOnThePage extends Page {
       Tab: { key: "Tab", code: "Tab", windowsKeyCode: 9 },
       Backspace: { key: "Backspace", code: "Backspace", windowsKeyCode: 8 },
       ArrowDown: { key: "ArrowDown", code: "ArrowDown", windowsKeyCode: 40 },
+      ArrowUp: { key: "ArrowUp", code: "ArrowUp", windowsKeyCode: 38 },
     };
     await this.press(keys[name].key, { ...keys[name], modifiers });
   }
