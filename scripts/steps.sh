@@ -63,8 +63,10 @@ step() {
     echo "== $what"
     if [[ -n $shown ]]; then
         # In this shell, not in a pipeline's, so that what the step sets stays set.
-        "$@" > >(tee "$current_log") 2>&1
-        wait "$!"
+        local out err
+        exec {out}>&1 {err}>&2 > >(tee "$current_log") 2>&1
+        "$@"
+        exec >&"$out" 2>&"$err" {out}>&- {err}>&-
     else
         "$@" >"$current_log" 2>&1
     fi
