@@ -12,6 +12,8 @@
 #include <vector>
 
 #if defined(Q_OS_LINUX)
+#include <clocale>
+#include <langinfo.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
 #endif
@@ -69,6 +71,33 @@ void keepTheBusFromBeingStarted() {
     if (!runtime.isEmpty() && QFileInfo(QString::fromLocal8Bit(runtime + "/bus")).exists())
         return;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/eserciziario/no-session-bus");
+}
+
+// Qt reads and writes text in the locale's character set only where that is UTF-8; from Qt 6.8
+// on it switches to a UTF-8 locale itself where it is not (the "C" locale of a session that sets
+// none: a bare root, a kiosk launcher, ssh) and says so in four lines on standard error. The
+// program names the UTF-8 form of the same locale first, where the session's is not UTF-8, so
+// that Qt finds it and has nothing to say.
+void askForAUtf8Locale() {
+#if defined(Q_OS_LINUX)
+    std::setlocale(LC_ALL, "");
+    const auto isUtf8 = [] {
+        const char* codeset = nl_langinfo(CODESET);
+        return qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0;
+    };
+    if (isUtf8())
+        return;
+    QByteArray characters = std::setlocale(LC_CTYPE, nullptr); // "C", "it_IT@euro", ...
+    characters.truncate(characters.indexOf('.') >= 0 ? characters.indexOf('.') : characters.size());
+    characters.truncate(characters.indexOf('@') >= 0 ? characters.indexOf('@') : characters.size());
+    characters += ".UTF-8";
+    if (!std::setlocale(LC_CTYPE, characters.constData()))
+        characters = "C.UTF-8";
+    if (!std::setlocale(LC_CTYPE, characters.constData()))
+        return; // no UTF-8 locale at all: Qt says so, as it should
+    // LC_ALL, where the session sets it, wins over LC_CTYPE.
+    qputenv(qEnvironmentVariableIsSet("LC_ALL") ? "LC_ALL" : "LC_CTYPE", characters);
+#endif
 }
 
 // Qt looks for "flatpak-info" in the session's runtime folder (XDG_RUNTIME_DIR) while it picks
@@ -166,6 +195,7 @@ std::unique_ptr<QApplication> startApplication(const char* programPath) {
             failToReachDisplay(nullptr);
         qputenv("QT_QPA_PLATFORM", platforms.list);
         keepTheBusFromBeingStarted();
+        askForAUtf8Locale();
     }
     platform::beforeTheApplication();
 
