@@ -1,19 +1,26 @@
 // The browser's benchmark (scripts/web): the site against the floor, a page built the same way
 // around Qt's own information box with the welcome title and text, carrying the same font and
 // Italian texts. Prints, in one run with alternating repetitions and medians:
-// - the transfer of a first visit, as the host sends it (gzip), with brotli beside it: what the
-//   page fetched before the welcome text was painted;
+// - the transfer of a first visit: what the page fetched before the welcome text was painted,
+//   with gzip as the host sends it (the site's own .gz beside its large files), with gzip made
+//   on the fly (a host that compresses every answer), and with brotli (the site's .br);
 // - navigation to the welcome text painted, on a first visit (nothing cached) and on a second
 //   (the service worker's copy);
+// - a school's first visit: a class of 28 sharing a line of 20 Mbit/s (one pupil's share, 40 ms
+//   away), on a tablet four times slower than this machine, and the bytes the whole class
+//   fetches;
 // and the ratios against the floor.
-//   node bench/web.mjs SITE FLOOR [REPETITIONS]
+//   node bench/web.mjs SITE FLOOR [REPETITIONS] [SCHOOL_REPETITIONS]
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { brotliCompressSync, constants } from "node:zlib";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { launch, Picture } from "../tests/e2e/web/browser.mjs";
 import { Site } from "../tests/e2e/web/site.mjs";
 
-const [siteFolder, floorFolder, repetitions = "7"] = process.argv.slice(2);
+const [siteFolder, floorFolder, repetitions = "7", schoolRepetitions = "3"] = process.argv.slice(2);
+
+// A school: 20 Mbit/s for a class of 28, 40 ms of round trip, a cheap tablet's processor.
+const school = { pupils: 28, line: 20e6, roundTrip: 40, slowdown: 4 };
 
 // True once the middle of the page, where a message box is centred, shows text: a few glyphs'
 // worth of dark pixels, away from the page's own loading notice at the top.
@@ -77,20 +84,54 @@ async function visit(folder) {
   }
 }
 
+// A first visit of a folder on a school's line and tablet: milliseconds to the welcome text.
+async function visitFromSchool(folder) {
+  const site = await new Site(folder).start();
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    const session = await page.createCDPSession();
+    const share = school.line / school.pupils / 8; // bytes a second
+    await session.send("Network.enable");
+    await session.send("Network.emulateNetworkConditions", { offline: false, latency: school.roundTrip,
+                                                             downloadThroughput: share, uploadThroughput: share });
+    await session.send("Emulation.setCPUThrottlingRate", { rate: school.slowdown });
+    return (await timeToWelcomeAt(page, site.origin + "/")).painted;
+  } finally {
+    await browser.close();
+    await site.stop();
+  }
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// A file of the site as brotli would send it (its own .br where the site has one) and as gzip
+// made on the fly would.
+function fileOf(folder, path) {
+  return join(folder, path.endsWith("/") ? path + "index.html" : path);
+}
 function brotliBytes(folder, path) {
-  const file = readFileSync(join(folder, path.endsWith("/") ? path + "index.html" : path));
-  return brotliCompressSync(file, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  try {
+    return readFileSync(fileOf(folder, path) + ".br").length;
+  } catch {
+    return brotliCompressSync(readFileSync(fileOf(folder, path)),
+                              { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  }
+}
+function gzipOnTheFlyBytes(folder, path) {
+  return gzipSync(readFileSync(fileOf(folder, path)), { level: 9 }).length;
 }
 
 function transferOf(folder, requests) {
+  const sum = (bytes) => requests.reduce((total, request) => total + bytes(request), 0);
   return {
-    gzip: requests.reduce((sum, request) => sum + request.bytes, 0),
-    brotli: requests.reduce((sum, request) => sum + brotliBytes(folder, request.path), 0),
+    gzip: sum((request) => request.bytes),
+    gzipOnTheFly: sum((request) => gzipOnTheFlyBytes(folder, request.path)),
+    brotli: sum((request) => brotliBytes(folder, request.path)),
     files: requests.map((request) => request.path),
   };
 }
@@ -100,22 +141,36 @@ for (let i = 0; i < Number(repetitions); i += 1) {
   runs.program.push(await visit(siteFolder));
   runs.floor.push(await visit(floorFolder));
 }
+const fromSchool = { program: [], floor: [] };
+for (let i = 0; i < Number(schoolRepetitions); i += 1) {
+  fromSchool.program.push(await visitFromSchool(siteFolder));
+  fromSchool.floor.push(await visitFromSchool(floorFolder));
+}
 
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + " MB";
 const ms = (value) => value.toFixed(0) + " ms";
-const figures = (folder, visits) => ({
+const figures = (folder, visits, schoolVisits) => ({
   transfer: transferOf(folder, visits[0].transfer),
   first: median(visits.map((run) => run.first.painted)),
   fetched: median(visits.map((run) => run.first.fetched)),
   second: median(visits.map((run) => run.second.painted)),
+  school: median(schoolVisits),
 });
-const program = figures(siteFolder, runs.program);
-const floor = figures(floorFolder, runs.floor);
+const program = figures(siteFolder, runs.program, fromSchool.program);
+const floor = figures(floorFolder, runs.floor, fromSchool.floor);
 const ratio = (a, b) => (a / b).toFixed(2);
-console.log(`median of ${repetitions} visits each   program        floor          program/floor`);
-console.log(`  first visit, gzip     ${mb(program.transfer.gzip).padEnd(14)} ${mb(floor.transfer.gzip).padEnd(14)} ${ratio(program.transfer.gzip, floor.transfer.gzip)}   (goal <= 1.05; <= 4 MB)`);
-console.log(`  first visit, brotli   ${mb(program.transfer.brotli).padEnd(14)} ${mb(floor.transfer.brotli).padEnd(14)} ${ratio(program.transfer.brotli, floor.transfer.brotli)}`);
-console.log(`  to the welcome text   ${ms(program.first).padEnd(14)} ${ms(floor.first).padEnd(14)} ${ratio(program.first, floor.first)}   (goal <= 1.05)`);
-console.log(`    of which the .wasm fetched ${ms(program.fetched).padEnd(9)} ${ms(floor.fetched).padEnd(14)}`);
-console.log(`  second visit          ${ms(program.second).padEnd(14)} ${ms(floor.second).padEnd(14)} ${ratio(program.second, floor.second)}`);
+const row = (label, a, b, show, goal = "") =>
+  console.log(`  ${label.padEnd(30)} ${show(a).padEnd(14)} ${show(b).padEnd(14)} ${ratio(a, b)}${goal && "   " + goal}`);
+console.log(`median of ${repetitions} visits each           program        floor          program/floor`);
+row("first visit, gzip", program.transfer.gzip, floor.transfer.gzip, mb, "(goal <= 1.05; <= 2.6 MB)");
+row("  gzip made on the fly", program.transfer.gzipOnTheFly, floor.transfer.gzipOnTheFly, mb);
+row("first visit, brotli", program.transfer.brotli, floor.transfer.brotli, mb, "(goal <= 2.0 MB)");
+row("to the welcome text", program.first, floor.first, ms, "(goal <= 1.05)");
+row("  of which the .wasm fetched", program.fetched, floor.fetched, ms);
+row("second visit", program.second, floor.second, ms);
+console.log(`median of ${schoolRepetitions} visits each, from a school (${school.line / 1e6} Mbit/s for ${school.pupils}, ` +
+            `${school.roundTrip} ms away, a processor ${school.slowdown} times slower)`);
+row("first visit, to the welcome text", program.school, floor.school, ms);
+row("the class's bytes, gzip", school.pupils * program.transfer.gzip, school.pupils * floor.transfer.gzip, mb);
+row("the class's bytes, brotli", school.pupils * program.transfer.brotli, school.pupils * floor.transfer.brotli, mb);
 console.log(`  first visit fetched   ${program.transfer.files.join(" ")}`);

@@ -54,18 +54,26 @@ function versionOf(folder) {
   return readFileSync(join(folder, "sw.js"), "utf8").match(/const VERSION = "([^"]*)"/)[1];
 }
 
+// A file of the site written anew: its compressed copies beside it, which a host would send in
+// its place, go.
+function rewrite(path, content) {
+  writeFileSync(path, content);
+  rmSync(path + ".gz", { force: true });
+  rmSync(path + ".br", { force: true });
+}
+
 // A new version of the site, made from `from` into `to`: its page carries `mark`, and its
 // worker lists the new page's digest under a version of its own.
 function newVersion(from, to, mark) {
   cpSync(from, to, { recursive: true });
   const page = readFileSync(join(to, "index.html"), "utf8")
     .replace("<title>", `<meta name="versione-di-prova" content="${mark}"><title>`);
-  writeFileSync(join(to, "index.html"), page);
+  rewrite(join(to, "index.html"), page);
   const digest = "sha384-" + createHash("sha384").update(page).digest("base64");
   const worker = readFileSync(join(to, "sw.js"), "utf8")
     .replace(/const VERSION = "[^"]*"/, `const VERSION = "${mark}"`)
     .replace(/"(\.\/|index\.html)": "sha384-[^"]*"/g, `"$1": "${digest}"`);
-  writeFileSync(join(to, "sw.js"), worker);
+  rewrite(join(to, "sw.js"), worker);
   return to;
 }
 
@@ -118,7 +126,7 @@ describe("publishing a new version", () => {
       // The worker first, then half of the program: the copy stops there.
       copyFileSync(join(next, "sw.js"), join(served, "sw.js"));
       const wasm = readFileSync(join(next, "eserciziario.wasm"));
-      writeFileSync(join(served, "eserciziario.wasm"), wasm.subarray(0, wasm.length / 2));
+      rewrite(join(served, "eserciziario.wasm"), wasm.subarray(0, wasm.length / 2));
       assert.ok(await updateIsRefused(program), "the half-copied version is refused");
       assert.deepEqual(await cacheNames(program), old, "the kept version stays, alone");
       await visitAgain(program);
@@ -212,7 +220,7 @@ describe("after an error", () => {
     cpSync(siteFolder, served, { recursive: true });
     const glue = readFileSync(join(served, "eserciziario.js"), "utf8");
     assert.match(glue, /function abort\(/);
-    writeFileSync(join(served, "eserciziario.js"), glue.replace(/function abort\(/, 'Module["abortForTest"]=abort;function abort('));
+    rewrite(join(served, "eserciziario.js"), glue.replace(/function abort\(/, 'Module["abortForTest"]=abort;function abort('));
     const page = await browser.newPage();
     try {
       await page.setBypassServiceWorker(true);

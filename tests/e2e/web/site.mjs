@@ -1,6 +1,7 @@
 // The site as a static web host serves it, on 127.0.0.1: its own files only, with the types a
-// host gives them, gzip where the browser takes it, and validators (ETag), so that a check
-// for a newer file costs no body. Every request is recorded; the host can be taken off the
+// host gives them, compressed where the browser takes it (the site's own .br or .gz beside a
+// file, as a host set to serve them does, or gzip made on the fly), and validators (ETag), so
+// that a check for a newer file costs no body. Every request is recorded; the host can be taken off the
 // network and brought back, and a folder can be published in place of another.
 import { createHash } from "node:crypto";
 import { readFileSync, statSync } from "node:fs";
@@ -70,9 +71,19 @@ export class Site {
       response.writeHead(304, headers).end();
       return;
     }
-    if (/\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
-      body = gzipSync(body, { level: 9 });
-      headers["Content-Encoding"] = "gzip";
+    const accepted = request.headers["accept-encoding"] || "";
+    const beside = (extension) => {
+      try {
+        return readFileSync(join(this.folder, relative + extension));
+      } catch {
+        return null;
+      }
+    };
+    const brotli = /\bbr\b/.test(accepted) && beside(".br");
+    const gzip = /\bgzip\b/.test(accepted) && (beside(".gz") || gzipSync(body, { level: 9 }));
+    if (brotli || gzip) {
+      body = brotli || gzip;
+      headers["Content-Encoding"] = brotli ? "br" : "gzip";
     }
     record.status = 200;
     record.bytes = body.length;
