@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
 using app::Kind;
 using app::MainWindow;
 using app::SentenceMenu;
@@ -229,13 +230,13 @@ void TestApp::sentenceMenuIsAsDrawnUp() {
          "1. La capra divora le foglie delle piante",
          {8, 32, 657, 17}},
         {SentenceMenu::sentenceLabels[1],
-         u"2 Il nome di madre conferisce dignit\u00e0"_qs,
+         u"2 Il nome di madre conferisce dignit\u00e0"_s,
          {8, 56, 649, 17}},
         {SentenceMenu::sentenceLabels[2],
          "3 Lorenzo de' Medici fu soprannominato il Magnifico",
          {8, 80, 649, 17}},
         {SentenceMenu::sentenceLabels[3],
-         u"4 La mamma \u00e8 uscita a comprare le mele"_qs,
+         u"4 La mamma \u00e8 uscita a comprare le mele"_s,
          {8, 104, 649, 17}},
     };
     for (const auto& expected : labels) {
@@ -254,11 +255,11 @@ void TestApp::sentenceLabelsOpenTheirOwnSentence_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("sentence");
     QTest::newRow("first") << 0 << Kind::primo << "La capra divora le foglie delle piante";
-    QTest::newRow("second") << 1 << Kind::Secondo << u"Il nome di madre conferisce dignit\u00e0"_qs;
+    QTest::newRow("second") << 1 << Kind::Secondo << u"Il nome di madre conferisce dignit\u00e0"_s;
     QTest::newRow("third") << 2 << Kind::terzoo
                            << "Lorenzo de' Medici fu soprannominato il Magnifico";
     QTest::newRow("fourth") << 3 << Kind::quarto
-                            << u"La mamma \u00e8 uscita a comprare le mele "_qs;
+                            << u"La mamma \u00e8 uscita a comprare le mele "_s;
 }
 
 void TestApp::sentenceLabelsOpenTheirOwnSentence() {
@@ -484,7 +485,7 @@ void TestApp::everyControlHasAnAccessibleName() {
     };
     QCOMPARE(nameOf(Kind::Form1, MainWindow::analysisButton), "Analisi Logica");
     QCOMPARE(nameOf(Kind::Form2, SentenceMenu::sentenceLabels[1]),
-             u"2 Il nome di madre conferisce dignit\u00e0"_qs);
+             u"2 Il nome di madre conferisce dignit\u00e0"_s);
     QCOMPARE(nameOf(Kind::Form3, VerbWindow::answerBoxes[1]), "Infinito di Andassimo");
     QCOMPARE(nameOf(Kind::Form3, VerbWindow::verifyButton), "Verifica Risposte");
     QCOMPARE(nameOf(Kind::terzoo, SentenceWindow::chunkBoxes[5]), "Parte 6 della frase");

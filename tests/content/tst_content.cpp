@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using content::Verdict;
 
 Q_DECLARE_METATYPE(content::Verdict)
@@ -62,19 +63,19 @@ void TestContent::setsHoldTheirTextsAsStored_data() {
     QTest::addColumn<qsizetype>("sentenceLength");
     QTest::addColumn<QStringList>("chunks");
 
-    QTest::newRow("first") << &content::firstSet << u"La capra divora le foglie delle piante"_qs
+    QTest::newRow("first") << &content::firstSet << u"La capra divora le foglie delle piante"_s
                            << qsizetype(38)
                            << QStringList{"La Capra", "divora", "le foglie", "delle piante"};
-    QTest::newRow("second") << &content::secondSet << u"Il nome di madre conferisce dignit\u00e0"_qs
+    QTest::newRow("second") << &content::secondSet << u"Il nome di madre conferisce dignit\u00e0"_s
                             << qsizetype(35)
-                            << QStringList{"Il nome", "di madre", "conferisce", u"dignit\u00e0"_qs};
+                            << QStringList{"Il nome", "di madre", "conferisce", u"dignit\u00e0"_s};
     QTest::newRow("third") << &content::thirdSet
-                           << u"Lorenzo de' Medici fu soprannominato il Magnifico"_qs
+                           << u"Lorenzo de' Medici fu soprannominato il Magnifico"_s
                            << qsizetype(49)
                            << QStringList{"Lorenzo de'Medici", "fu soprannominato", "il Magnifico"};
     QTest::newRow("fourth") << &content::fourthSet
-                            << u"La mamma \u00e8 uscita a comprare le mele "_qs << qsizetype(37)
-                            << QStringList{"La mamma", u"\u00e8 uscita a comprare"_qs, "le mele"};
+                            << u"La mamma \u00e8 uscita a comprare le mele "_s << qsizetype(37)
+                            << QStringList{"La mamma", u"\u00e8 uscita a comprare"_s, "le mele"};
 }
 
 void TestContent::setsHoldTheirTextsAsStored() {
@@ -192,9 +193,9 @@ void TestContent::infinitiveMustMatchExactly_data() {
     QTest::newRow("andare-item4") << 3 << "andare" << true;
     QTest::newRow("andare-item3") << 2 << "andare" << false;
     QTest::newRow("uscire-item3") << 2 << "uscire" << true;
-    QTest::newRow("andare-combining-acute") << 1 << u"andare\u0301"_qs << false;
-    QTest::newRow("uscire-with-grave-accent") << 2 << u"uscir\u00e8"_qs << false;
-    QTest::newRow("emoji") << 1 << u"andare\U0001F600"_qs << false;
+    QTest::newRow("andare-combining-acute") << 1 << u"andare\u0301"_s << false;
+    QTest::newRow("uscire-with-grave-accent") << 2 << u"uscir\u00e8"_s << false;
+    QTest::newRow("emoji") << 1 << u"andare\U0001F600"_s << false;
     QTest::newRow("embedded-nul") << 1 << QString::fromLatin1("andare\0", 7) << false;
     QTest::newRow("long") << 0 << QString(100'000, u'c') << false;
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using exercises::VerbWindow;
 using testsupport::DistinctSystemColours;
 using testsupport::textColour;
@@ -126,8 +127,8 @@ void TestVerbWindow::verifyComparesEachAnswerExactly_data() {
     QTest::newRow("trailing-blank") << Answers{"cuocere ", "andare", "uscire", "andare"} << "RGGG";
     QTest::newRow("andare-in-box-3") << Answers{"", "andare", "andare", "andare"} << "RGRG";
     QTest::newRow("combining-accent")
-        << Answers{"cuocere", u"andare\u0301"_qs, "uscire", "andare"} << "GRGG";
-    QTest::newRow("emoji") << Answers{u"\U0001F373"_qs, "andare", u"uscire\U0001F6AA"_qs, "andare"}
+        << Answers{"cuocere", u"andare\u0301"_s, "uscire", "andare"} << "GRGG";
+    QTest::newRow("emoji") << Answers{u"\U0001F373"_s, "andare", u"uscire\U0001F6AA"_s, "andare"}
                            << "RGRG";
     QTest::newRow("hundred-thousand-characters")
         << Answers{QString(100'000, u'c'), "andare", "uscire", QString(100'000, u'a')} << "RGGR";

@@ -16,6 +16,7 @@
 #include <deque>
 #include <random>
 
+using namespace Qt::StringLiterals;
 using app::Kind;
 using exercises::SentenceWindow;
 using exercises::VerbWindow;
@@ -361,9 +362,9 @@ private:
             return fromUtf8(content::roleCatalogue[below(25)]);
         }
         static const QString pieces[] = {"abcdefghilmnopqrstuvzABCDEFGHILMNOPQRSTUVZ  '",
-                                         u"\u00e0\u00e8\u00e9\u00ec\u00f2\u00f9\u00c8"_qs,
-                                         u"\U0001F600\U0001F4DA\u2764\uFE0F"_qs,
-                                         u"a\u0301e\u0300o\u0308"_qs, "0123456789.,;:!?-"};
+                                         u"\u00e0\u00e8\u00e9\u00ec\u00f2\u00f9\u00c8"_s,
+                                         u"\U0001F600\U0001F4DA\u2764\uFE0F"_s,
+                                         u"a\u0301e\u0300o\u0308"_s, "0123456789.,;:!?-"};
         const QString& pool = pieces[below(5)];
         const int length = chance(1) ? 1000 + below(99'001) : below(21);
         QString text;
