@@ -238,6 +238,76 @@ write_sources() {
         packaging/SORGENTI.txt.in >"$licences/SORGENTI.txt"
 }
 
+# Debian roots, for the roads that build, test or install in a clean Debian of their own: kept
+# outside the tree (they are root's, and large), in ESERCIZIARIO_RADICI.
+radici=${ESERCIZIARIO_RADICI:-/var/cache/eserciziario}
+
+# make_clean_root ROOT ARCH RELEASE: a minimal Debian root of RELEASE for ARCH, from the archive
+# the machine installs from, with the machine's Debian entries turned to RELEASE; once (a stamp
+# written last).
+make_clean_root() {
+    local into=$1 of=$2 release=$3
+    [[ -f $into/.pronto ]] && return
+    remove_root "$into"
+    mkdir -p "$(dirname "$into")"
+    debootstrap --arch="$of" --variant=minbase "$release" "$into" "$(debian_archive)"
+    debian_sources | sed "s/ $(debian_release)\([ -]\)/ $release\1/" >"$into/etc/apt/sources.list"
+    cp /etc/resolv.conf "$into/etc/resolv.conf"
+    inside "$into" apt-get update -qq
+    touch "$into/.pronto"
+}
+
+# enter ROOT [FOLDER...]: the machine's /proc, /sys, /dev and /tmp inside ROOT (the display
+# servers' sockets live in /tmp), and each FOLDER at its own path, until exit. Unmounted before
+# anything removes ROOT.
+enter() {
+    local into=$1 folder
+    shift
+    mount -t proc proc "$into/proc"
+    mount --rbind /sys "$into/sys"
+    mount --make-rslave "$into/sys"
+    mount --rbind /dev "$into/dev"
+    mount --make-rslave "$into/dev"
+    mount --bind /tmp "$into/tmp"
+    for folder in "$@"; do
+        mkdir -p "$into$folder"
+        mount --bind "$folder" "$into$folder"
+    done
+    cp /etc/resolv.conf "$into/etc/resolv.conf"
+    at_exit "leave $into $*"
+}
+leave() { # root, folders...
+    local from=$1 point
+    shift
+    for point in "$@" /tmp /dev /sys /proc; do
+        umount -R "$from$point" 2>/dev/null || true
+    done
+}
+# Removes a root; never across a mount that is still inside it.
+remove_root() {
+    [[ -e $1 ]] || return 0
+    if findmnt -rn -o TARGET | grep -q "^$1/"; then
+        echo "$1 ha ancora dei mount: non lo rimuovo"
+        return 1
+    fi
+    rm -rf --one-file-system "$1"
+}
+inside() { # root, command...
+    local into=$1
+    shift
+    chroot "$into" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+# unpack_sources FOLDER: the sources as they stand (source_archive) in FOLDER/src.
+unpack_sources() {
+    rm -rf "$1/src"
+    mkdir -p "$1"
+    source_archive "$1/sorgenti.tar.gz" src
+    tar -xzf "$1/sorgenti.tar.gz" -C "$1"
+    rm "$1/sorgenti.tar.gz"
+}
+
 # A private X server on a free display, with openbox: sets DISPLAY, and ends both at exit.
 start_private_display() {
     local fd
