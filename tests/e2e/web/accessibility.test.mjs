@@ -196,7 +196,8 @@ describe("for a screen reader", () => {
     await program.page.waitForSelector("#fine", { visible: true });
     found.end = await violations(program.page);
     // The notices: a browser without WebAssembly, a program that cannot start, one that stopped
-    // because of an error, a page too narrow.
+    // because of an error, a page too narrow. (The page's own CSP refuses an injected script;
+    // axe-core's text is evaluated in the page instead.)
     const notices = [
       ["not-suited", "#non-adatto", (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; })],
       ["not started", "#errore", (page) => page.setRequestInterception(true).then(() =>
@@ -218,6 +219,13 @@ describe("for a screen reader", () => {
       await page.waitForSelector(notice, { visible: true, timeout: 30000 });
       found[state] = await violations(page);
       await context.close();
+    }
+    // The teacher's guide beside the program.
+    {
+      const page = await browser.newPage();
+      await page.goto(site.origin + "/aiuto.html");
+      found["the teacher's guide"] = await violations(page);
+      await page.close();
     }
     const failing = Object.entries(found).filter(([, list]) => list.length);
     assert.deepEqual(failing, [], "states with violations");
