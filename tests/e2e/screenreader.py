@@ -45,9 +45,16 @@ def wait_for(find, timeout=10.0):
         time.sleep(0.1)
 
 
+# Roles by AT-SPI's numbers: their names changed between releases ("push button" became
+# "button" in at-spi2-core 2.56, Debian 13's).
+BUTTON, LABEL, TEXT, COMBO_BOX, LIST_ITEM = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL,
+                                             pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX,
+                                             pyatspi.ROLE_LIST_ITEM)
+
+
 def descendant(root, role, name):
     return pyatspi.findDescendant(
-        root, lambda a: a is not None and a.getRoleName() == role and a.name == name)
+        root, lambda a: a is not None and a.getRole() == role and a.name == name)
 
 
 def window(application, name):
@@ -71,7 +78,7 @@ def act(accessible, name):
 
 
 def press(root, name):
-    button = descendant(root, "push button", name)
+    button = descendant(root, BUTTON, name)
     if check(button is not None, f"a button named {name!r}"):
         act(button, "Press")
 
@@ -88,7 +95,7 @@ def descriptions_become(boxes, expected, what):
 def selected_entry(combo):
     for i in range(combo.childCount):
         child = combo.getChildAtIndex(i)
-        if child.getRoleName() == "list item" and child.getState().contains(pyatspi.STATE_SELECTED):
+        if child.getRole() == LIST_ITEM and child.getState().contains(pyatspi.STATE_SELECTED):
             return child.name
     return None
 
@@ -143,7 +150,7 @@ def road():
     welcome = window(application, "BENVENUTO")
     if not check(welcome is not None, "the welcome box is found by its name"):
         return
-    check(descendant(welcome, "label", "Benvenuto Nell'eserciziario interattivo creato da "
+    check(descendant(welcome, LABEL, "Benvenuto Nell'eserciziario interattivo creato da "
                      "Zerbalto. Selezionare l'esercizio") is not None,
           "the welcome text is readable")
     press(welcome, "OK")
@@ -165,7 +172,7 @@ def road():
 def verb_road(verbs):
     names = ["Infinito di Cossi", "Infinito di Andassimo", "Infinito di Uscimmo",
              "Infinito di Andaste"]
-    boxes = [descendant(verbs, "text", name) for name in names]
+    boxes = [descendant(verbs, TEXT, name) for name in names]
     if not check(all(boxes), f"answer boxes named {names}"):
         return
     answers = ["cuocere", "Andare", "uscire", "andare"]
@@ -181,8 +188,8 @@ def verb_road(verbs):
 
 
 def sentence_road(application, menu):
-    instruction = descendant(menu, "label", "Fai L'analisi grammaticali delle seguenti frasi")
-    first = descendant(menu, "label", "1. La capra divora le foglie delle piante")
+    instruction = descendant(menu, LABEL, "Fai L'analisi grammaticali delle seguenti frasi")
+    first = descendant(menu, LABEL, "1. La capra divora le foglie delle piante")
     if not check(instruction and first, "the menu's labels are readable"):
         return
     check(actions(instruction) == [], "the instruction offers nothing to press")
@@ -192,8 +199,8 @@ def sentence_road(application, menu):
     sentence = window(application, "Prima frase")
     if not check(sentence is not None, "the first sentence opens from its label"):
         return
-    chunks = [descendant(sentence, "text", f"Parte {r} della frase") for r in range(1, 9)]
-    roles = [descendant(sentence, "combo box", f"Funzione logica della parte {r}")
+    chunks = [descendant(sentence, TEXT, f"Parte {r} della frase") for r in range(1, 9)]
+    roles = [descendant(sentence, COMBO_BOX, f"Funzione logica della parte {r}")
              for r in range(1, 9)]
     check(all(chunks), "chunk boxes named Parte 1 to 8 della frase")
     if not check(all(roles), "role boxes named Funzione logica della parte 1 to 8"):
@@ -219,7 +226,7 @@ def sentence_road(application, menu):
     descriptions_become(roles, ["testo nero"] * 8, "after Resetta")
     check(selected_entry(roles[2]) == "Complemento Oggetto", "Resetta keeps the picks")
     for button in ["Verifica risposte", "Resetta"]:
-        check(descendant(sentence, "push button", button) is not None, f"a button {button!r}")
+        check(descendant(sentence, BUTTON, button) is not None, f"a button {button!r}")
 
 
 if __name__ == "__main__":
