@@ -12,9 +12,12 @@ namespace e2e {
 namespace {
 
 // One output at its scale, and an activation request that follows the pupil's click or key brings
-// the window forward, as GNOME and KDE Plasma grant it (sway's default only marks it urgent). The
-// exec line publishes the X display sway keeps for XWayland.
-constexpr char config[] = R"(output HEADLESS-1 resolution 1920x1080 position 0 0 scale %1
+// the window forward, as GNOME and KDE Plasma grant it (sway's default only marks it urgent). A
+// window the compositor scales itself (an X window through XWayland) is scaled pixel by pixel,
+// so that the colours the program draws are the colours on the screen: wlroots 0.18 (Debian 13)
+// would blend them with their neighbours, which wlroots 0.15 (Debian 12) did not. The exec line
+// publishes the X display sway keeps for XWayland.
+constexpr char config[] = R"(output HEADLESS-1 resolution 1920x1080 position 0 0 scale %1 scale_filter nearest
 focus_on_window_activation focus
 exec sh -c 'printf %s "$DISPLAY" > "$XDG_RUNTIME_DIR/x-display.tmp" && mv "$XDG_RUNTIME_DIR/x-display.tmp" "$XDG_RUNTIME_DIR/x-display"'
 )";
