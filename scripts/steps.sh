@@ -214,11 +214,13 @@ write_licences() {
 # a .tar.gz at PATH whose files lie in one folder, NAME.
 source_archive() {
     local path=$1 name=$2
+    # The tree may be somebody else's (a road run through sudo): git reads it all the same.
+    local git=(git -c safe.directory="$root")
     {
-        if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-            git ls-files -z --cached --others --exclude-standard | xargs -0 -r ls -d 2>/dev/null
+        if "${git[@]}" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+            "${git[@]}" ls-files -z --cached --others --exclude-standard | xargs -0 -r ls -d 2>/dev/null
         else # a tree unpacked from such an archive
-            find . -path './build*' -prune -o -type f -printf '%P\n'
+            find . \( -path './build*' -o -path ./.git \) -prune -o -type f -printf '%P\n'
         fi
     } | LC_ALL=C sort |
         tar --transform "s|^|$name/|" --owner=0 --group=0 --numeric-owner -czf "$path" -T -
