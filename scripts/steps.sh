@@ -255,6 +255,12 @@ make_clean_root() {
     debootstrap --arch="$of" --variant=minbase "$release" "$into" "$(debian_archive)"
     debian_sources | sed "s/ $(debian_release)\([ -]\)/ $release\1/" >"$into/etc/apt/sources.list"
     cp /etc/resolv.conf "$into/etc/resolv.conf"
+    # The machine's own certificate authorities, which a network that looks into https needs;
+    # Debian's ca-certificates takes them in when a road installs it.
+    if [[ -d /usr/local/share/ca-certificates ]]; then
+        mkdir -p "$into/usr/local/share/ca-certificates"
+        cp -r /usr/local/share/ca-certificates/. "$into/usr/local/share/ca-certificates/"
+    fi
     inside "$into" apt-get update -qq
     touch "$into/.pronto"
 }
