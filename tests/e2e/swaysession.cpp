@@ -17,7 +17,8 @@ namespace {
 // so that the colours the program draws are the colours on the screen: wlroots 0.18 (Debian 13)
 // would blend them with their neighbours, which wlroots 0.15 (Debian 12) did not. The exec line
 // publishes the X display sway keeps for XWayland.
-constexpr char config[] = R"(output HEADLESS-1 resolution 1920x1080 position 0 0 scale %1 scale_filter nearest
+constexpr char config[] =
+    R"(output HEADLESS-1 resolution 1920x1080 position 0 0 scale %1 scale_filter nearest
 focus_on_window_activation focus
 exec sh -c 'printf %s "$DISPLAY" > "$XDG_RUNTIME_DIR/x-display.tmp" && mv "$XDG_RUNTIME_DIR/x-display.tmp" "$XDG_RUNTIME_DIR/x-display"'
 )";
@@ -271,9 +272,14 @@ void SwaySession::keys(WindowId window, const QStringList& keys) const {
     pressKeys(keys);
 }
 
-// wtype's new keyboard needs a moment before its first key reaches the focused window.
+// wtype's new keyboard needs a moment before its first key reaches the focused window: the
+// program must take its keymap first, which takes longer where the program runs slower.
+QString SwaySession::keymapPause() {
+    return QString::number(patience(600));
+}
+
 void SwaySession::pressKeys(const QStringList& keys) const {
-    run("wtype", QStringList{"-s", "600", "-d", "30"} + wtypeKeys(keys));
+    run("wtype", QStringList{"-s", keymapPause(), "-d", "30"} + wtypeKeys(keys));
 }
 
 // What sway does for its close shortcut or a click on the title bar's close button.
@@ -283,7 +289,7 @@ void SwaySession::close(WindowId window) const {
 
 void SwaySession::type(WindowId window, const QString& text) const {
     focus(window);
-    run("wtype", {"-s", "600", "-d", "20", text});
+    run("wtype", {"-s", keymapPause(), "-d", "20", text});
 }
 
 void SwaySession::click(WindowId window, QPoint point) const {

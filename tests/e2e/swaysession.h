@@ -58,6 +58,8 @@ private:
     QList<QJsonObject> views() const;
     QJsonObject view(WindowId window) const;
     void focus(WindowId window) const;
+    // How long wtype waits before its first key.
+    static QString keymapPause();
     // Lets `user` connect to XWayland: its first client starts it, and only sway's own user
     // may connect.
     bool grantXWaylandTo(const QString& user) const;
