@@ -394,8 +394,7 @@ void PageTwin::mirrorFocus() {
 // composes come as text instead (the input event).
 void PageTwin::forwardKey(val event) {
     const val target = event["target"];
-    if (!truthy(root_.call<val>("contains", target)) &&
-        !target.strictlyEquals(document_["body"]))
+    if (!truthy(root_.call<val>("contains", target)) && !target.strictlyEquals(document_["body"]))
         return; // the page's own notices and their buttons
     if (truthy(event["isComposing"]) || event["keyCode"].as<int>() == 229)
         return;

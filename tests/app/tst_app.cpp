@@ -258,8 +258,7 @@ void TestApp::sentenceLabelsOpenTheirOwnSentence_data() {
     QTest::newRow("second") << 1 << Kind::Secondo << u"Il nome di madre conferisce dignit\u00e0"_s;
     QTest::newRow("third") << 2 << Kind::terzoo
                            << "Lorenzo de' Medici fu soprannominato il Magnifico";
-    QTest::newRow("fourth") << 3 << Kind::quarto
-                            << u"La mamma \u00e8 uscita a comprare le mele "_s;
+    QTest::newRow("fourth") << 3 << Kind::quarto << u"La mamma \u00e8 uscita a comprare le mele "_s;
 }
 
 void TestApp::sentenceLabelsOpenTheirOwnSentence() {

@@ -63,8 +63,8 @@ int main() {
     QJsonArray roleBoxes, chunkBoxes;
     for (int row = 1; row <= content::rowCount; ++row) {
         roleBoxes.append(json(roleBox(row)));
-        chunkBoxes.append(json(
-            forms::place(SentenceWindow::layout, SentenceWindow::chunkBoxes[std::size_t(row - 1)])));
+        chunkBoxes.append(json(forms::place(SentenceWindow::layout,
+                                            SentenceWindow::chunkBoxes[std::size_t(row - 1)])));
     }
     sentenceWindow.insert("roleBoxes", roleBoxes);
     sentenceWindow.insert("chunkBoxes", chunkBoxes);
