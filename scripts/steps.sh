@@ -191,6 +191,15 @@ build_qt() {
     rm -rf "$source" "$build"
 }
 
+# A build folder of the program found against another Qt (one built before a Debian update of
+# qt6-base, or with other options) is started afresh: CMake keeps the Qt its first configure
+# found, and the program would go on linking the old one.
+forget_build_against_another_qt() { # folder
+    local cache=$1/CMakeCache.txt
+    [[ -f $cache ]] || return 0
+    grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$cache" || rm -rf "$1"
+}
+
 # The licences that go with a build carrying Qt and the pinned font, into FOLDER: the program's
 # GPL, Qt's LGPL and the font's licence.
 write_licences() {
