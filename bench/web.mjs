@@ -2,7 +2,7 @@
 // around Qt's own information box with the welcome title and text, carrying the same font and
 // Italian texts. Prints, in one run with alternating repetitions and medians:
 // - the transfer of a first visit: what the page fetched before the welcome text was painted,
-//   with gzip as the host sends it (the site's own .gz beside its large files), with gzip made
+//   with gzip as a host sends it (the site's own .gz beside its large files), with gzip made
 //   on the fly (a host that compresses every answer), and with brotli (the site's .br);
 // - navigation to the welcome text painted, on a first visit (nothing cached) and on a second
 //   (the service worker's copy);
@@ -97,6 +97,10 @@ async function visitFromSchool(folder) {
     await session.send("Network.emulateNetworkConditions", { offline: false, latency: school.roundTrip,
                                                              downloadThroughput: share, uploadThroughput: share });
     await session.send("Emulation.setCPUThrottlingRate", { rate: school.slowdown });
+    // Chromium throttles the page's requests, not its service worker's: a worker that keeps
+    // the site would fetch it at full speed and hand the page its copy. Without it, the page
+    // fetches what it needs over the school's line.
+    await page.setBypassServiceWorker(true);
     return (await timeToWelcomeAt(page, site.origin + "/")).painted;
   } finally {
     await browser.close();
@@ -109,8 +113,9 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// A file of the site as brotli would send it (its own .br where the site has one) and as gzip
-// made on the fly would.
+// A file of the site as brotli would send it (its own .br where the site has one), as gzip
+// would (its own .gz where the site has one) and as gzip made on the fly would. (Chromium asks
+// for brotli, so what the test's host sent is the brotli figure.)
 function fileOf(folder, path) {
   return join(folder, path.endsWith("/") ? path + "index.html" : path);
 }
@@ -122,6 +127,13 @@ function brotliBytes(folder, path) {
                               { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
   }
 }
+function gzipBytes(folder, path) {
+  try {
+    return readFileSync(fileOf(folder, path) + ".gz").length;
+  } catch {
+    return gzipOnTheFlyBytes(folder, path);
+  }
+}
 function gzipOnTheFlyBytes(folder, path) {
   return gzipSync(readFileSync(fileOf(folder, path)), { level: 9 }).length;
 }
@@ -129,7 +141,7 @@ function gzipOnTheFlyBytes(folder, path) {
 function transferOf(folder, requests) {
   const sum = (bytes) => requests.reduce((total, request) => total + bytes(request), 0);
   return {
-    gzip: sum((request) => request.bytes),
+    gzip: sum((request) => gzipBytes(folder, request.path)),
     gzipOnTheFly: sum((request) => gzipOnTheFlyBytes(folder, request.path)),
     brotli: sum((request) => brotliBytes(folder, request.path)),
     files: requests.map((request) => request.path),
