@@ -91,16 +91,15 @@ async function visitFromSchool(folder) {
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 800 });
-    const session = await page.createCDPSession();
     const share = school.line / school.pupils / 8; // bytes a second
-    await session.send("Network.enable");
-    await session.send("Network.emulateNetworkConditions", { offline: false, latency: school.roundTrip,
-                                                             downloadThroughput: share, uploadThroughput: share });
-    await session.send("Emulation.setCPUThrottlingRate", { rate: school.slowdown });
-    // Chromium throttles the page's requests, not its service worker's: a worker that keeps
-    // the site would fetch it at full speed and hand the page its copy. Without it, the page
-    // fetches what it needs over the school's line.
+    await page.emulateNetworkConditions({ download: share, upload: share, latency: school.roundTrip });
+    await page.emulateCPUThrottling(school.slowdown);
+    // Chromium throttles the page's requests, not its service worker's: the worker's copying
+    // of the site would fetch it at full speed, and the page then find it in the browser's
+    // cache, in some visits and not in others. Without the worker and the cache, the page
+    // fetches what it needs over the school's line, every visit alike.
     await page.setBypassServiceWorker(true);
+    await page.setCacheEnabled(false);
     return (await timeToWelcomeAt(page, site.origin + "/")).painted;
   } finally {
     await browser.close();
