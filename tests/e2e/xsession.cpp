@@ -60,8 +60,12 @@ QList<WindowId> XSession::windows(qint64 pid) const {
     return found;
 }
 
+// Empty for a window that closed after it was found: xdotool then prints nothing.
 QString XSession::title(WindowId window) const {
-    return xdotool({"getwindowname", QString::number(window)}).chopped(1);
+    QString name = xdotool({"getwindowname", QString::number(window)});
+    if (name.endsWith('\n'))
+        name.chop(1);
+    return name;
 }
 
 QSize XSession::clientSize(WindowId window) const {
