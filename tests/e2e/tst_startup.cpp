@@ -189,7 +189,7 @@ void TestStartUp::withoutAnAnsweringDisplayItSaysSoInOneLine() {
 void TestStartUp::aWaylandSessionWhoseSocketIsDeadFallsBackToX() {
     start(environment({"DISPLAY=" + session_->display(), "WAYLAND_DISPLAY=eserciziario-nessuno",
                        "XDG_SESSION_TYPE=wayland"}));
-    QTRY_VERIFY_WITH_TIMEOUT(session_->window(program_.processId(), "BENVENUTO"), 10000);
+    QVERIFY(waitForWindow(*session_, "BENVENUTO"));
     program_.kill();
     program_.waitForFinished(5000);
 }
@@ -272,7 +272,7 @@ void TestStartUp::aDisplayThatGoesAwayEndsItWithOneLine() {
     auto vanishing = std::make_unique<e2e::XSession>();
     QVERIFY(vanishing->isReady());
     start(environment({"DISPLAY=" + vanishing->display()}));
-    QTRY_VERIFY_WITH_TIMEOUT(vanishing->window(program_.processId(), "BENVENUTO"), 10000);
+    QVERIFY(waitForWindow(*vanishing, "BENVENUTO"));
     vanishing.reset();
     expectEnd(1);
     const QString said = standardErrorLines();
