@@ -9,15 +9,22 @@
 // - a school's first visit: a class of 28 sharing a line of 20 Mbit/s (one pupil's share, 40 ms
 //   away), on a tablet four times slower than this machine, and the bytes the whole class
 //   fetches;
-// and the ratios against the floor.
-//   node bench/web.mjs SITE FLOOR [REPETITIONS] [SCHOOL_REPETITIONS]
+// and the ratios against the floor. With --floor-on-default-qt, also the transfer of a first
+// visit of the same floor built against a Qt with its default configuration, for the record:
+// what a Qt program's pupils would fetch without the site's cuts to Qt.
+//   node bench/web.mjs [--floor-on-default-qt FOLDER] SITE FLOOR [REPETITIONS] [SCHOOL_REPETITIONS]
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
+import { parseArgs } from "node:util";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { launch, Picture } from "../tests/e2e/web/browser.mjs";
 import { Site } from "../tests/e2e/web/site.mjs";
 
-const [siteFolder, floorFolder, repetitions = "7", schoolRepetitions = "3"] = process.argv.slice(2);
+const { values: options, positionals } = parseArgs({
+  allowPositionals: true,
+  options: { "floor-on-default-qt": { type: "string" } },
+});
+const [siteFolder, floorFolder, repetitions = "7", schoolRepetitions = "3"] = positionals;
 
 // A school: 20 Mbit/s for a class of 28, 40 ms of round trip, a cheap tablet's processor.
 const school = { pupils: 28, line: 20e6, roundTrip: 40, slowdown: 4 };
@@ -185,3 +192,14 @@ row("first visit, to the welcome text", program.school, floor.school, ms);
 row("the class's bytes, gzip", school.pupils * program.transfer.gzip, school.pupils * floor.transfer.gzip, mb);
 row("the class's bytes, brotli", school.pupils * program.transfer.brotli, school.pupils * floor.transfer.brotli, mb);
 console.log(`  first visit fetched   ${program.transfer.files.join(" ")}`);
+
+if (options["floor-on-default-qt"]) {
+  // Its bytes do not change between visits; one visit proves it shows the welcome text.
+  const folder = options["floor-on-default-qt"];
+  const defaults = transferOf(folder, (await visit(folder)).transfer);
+  console.log(`${"for the record".padEnd(33)}${"program".padEnd(15)}floor on Qt's defaults   program/that`);
+  row("first visit, gzip", program.transfer.gzip, defaults.gzip, mb);
+  row("  gzip made on the fly", program.transfer.gzipOnTheFly, defaults.gzipOnTheFly, mb);
+  row("first visit, brotli", program.transfer.brotli, defaults.brotli, mb);
+  console.log(`  floor on Qt's defaults fetched   ${defaults.files.join(" ")}`);
+}
