@@ -90,14 +90,16 @@ void SentenceWindow::load() {
 // Only the keyed rows are read and coloured, each before the next.
 void SentenceWindow::verify() {
     for (int row = 1; row <= set_.chunkCount(); ++row) {
-        const auto verdict = content::judgeRow(set_, row, forms::listIndex(roleBox(row)));
-        forms::setForeColour(roleBox(row), verdict == content::Verdict::Right ? right : wrong);
+        const bool isRight =
+            content::judgeRow(set_, row, forms::listIndex(roleBox(row))) == content::Verdict::Right;
+        forms::markAnswer(roleBox(row), isRight ? forms::Verdict::Right : forms::Verdict::Wrong,
+                          verdictColours);
     }
 }
 
 void SentenceWindow::reset() {
     for (QComboBox* box : roleBoxes_)
-        forms::setForeColour(*box, afterReset);
+        forms::markAnswer(*box, forms::Verdict::Unmarked, verdictColours);
 }
 
 } // namespace exercises

@@ -10,6 +10,7 @@
 
 #include "content/sentences.h"
 #include "ui/forms.h"
+#include "ui/verdict.h"
 
 #include <array>
 
@@ -22,9 +23,12 @@ enum class FirstRoleBoxColour { WindowText, Black };
 class SentenceWindow : public forms::Window {
     Q_OBJECT
 public:
-    static constexpr forms::Colour right = forms::Colour::rgb(128, 255, 128);
-    static constexpr forms::Colour wrong = forms::Colour::rgb(255, 0, 0);
-    static constexpr forms::Colour afterReset = forms::Colour::rgb(0, 0, 0);
+    // Light green, red, and black after reset.
+    static constexpr forms::VerdictColours verdictColours{
+        .right = forms::Colour::rgb(128, 255, 128),
+        .wrong = forms::Colour::rgb(255, 0, 0),
+        .unmarked = forms::Colour::rgb(0, 0, 0),
+    };
 
     static constexpr std::string_view sentenceLabel = "Label1";
     static constexpr std::array<std::string_view, content::rowCount> chunkBoxes{

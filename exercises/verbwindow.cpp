@@ -48,13 +48,14 @@ void VerbWindow::verify() {
     for (std::size_t i = 0; i < itemCount; ++i) {
         const bool isRight =
             content::isRightInfinitive(verbItems[i], forms::text(*answerBoxes_[i]));
-        forms::setForeColour(*answerBoxes_[i], isRight ? right : wrong);
+        forms::markAnswer(*answerBoxes_[i], isRight ? forms::Verdict::Right : forms::Verdict::Wrong,
+                          verdictColours);
     }
 }
 
 void VerbWindow::reset() {
     for (QLineEdit* box : answerBoxes_)
-        forms::setForeColour(*box, afterReset);
+        forms::markAnswer(*box, forms::Verdict::Unmarked, verdictColours);
 }
 
 } // namespace exercises

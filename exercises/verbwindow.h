@@ -6,6 +6,7 @@
 
 #include "content/verbs.h"
 #include "ui/forms.h"
+#include "ui/verdict.h"
 
 #include <array>
 
@@ -16,9 +17,12 @@ namespace exercises {
 class VerbWindow : public forms::Window {
     Q_OBJECT
 public:
-    static constexpr forms::Colour right = forms::Colour::rgb(0, 255, 0);
-    static constexpr forms::Colour wrong = forms::Colour::rgb(255, 0, 0);
-    static constexpr forms::Colour afterReset = forms::Colour::windowText();
+    // Green, red, and the desktop's window-text colour after reset.
+    static constexpr forms::VerdictColours verdictColours{
+        .right = forms::Colour::rgb(0, 255, 0),
+        .wrong = forms::Colour::rgb(255, 0, 0),
+        .unmarked = forms::Colour::windowText(),
+    };
 
     static constexpr std::size_t itemCount = content::verbItems.size();
     // The box where the pupil types the infinitive of content::verbItems[i], and its prompt.

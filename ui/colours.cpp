@@ -11,9 +11,6 @@
 namespace forms {
 namespace {
 
-// Red: the colour of a wrong answer in both exercises.
-constexpr QRgb red = qRgb(255, 0, 0);
-
 // What assistive technology hears of a box's text colour, which may carry a verdict.
 QString describe(Colour colour) {
     if (colour.isWindowText())
@@ -22,12 +19,9 @@ QString describe(Colour colour) {
         QRgb rgb;
         const char* words;
     } named[] = {
-        {qRgb(0, 255, 0), "testo verde"},
-        {qRgb(128, 255, 128), "testo verde chiaro"},
-        {red, "testo rosso"},
-        {qRgb(0, 0, 0), "testo nero"},
-        {qRgb(0, 0, 255), "testo blu"},
-        {qRgb(255, 255, 0), "testo giallo"},
+        {qRgb(0, 255, 0), "testo verde"}, {qRgb(128, 255, 128), "testo verde chiaro"},
+        {qRgb(255, 0, 0), "testo rosso"}, {qRgb(0, 0, 0), "testo nero"},
+        {qRgb(0, 0, 255), "testo blu"},   {qRgb(255, 255, 0), "testo giallo"},
     };
     const QColor resolved = colour.resolved();
     for (const auto& [rgb, words] : named)
@@ -142,12 +136,6 @@ void tint(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, 
 void setForeColour(QWidget& box, Colour colour) {
     tint(box, {{QPalette::Text, colour}});
     box.setAccessibleDescription(describe(colour));
-}
-
-bool showsRed(const QWidget& box) {
-    const Tints* tints = Tints::find(box);
-    const std::optional<Colour> text = tints ? tints->of(QPalette::Text) : std::nullopt;
-    return text && !text->isWindowText() && text->resolved().rgb() == red;
 }
 
 } // namespace forms

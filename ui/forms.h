@@ -217,8 +217,6 @@ void tint(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, 
 // Sets the colour a text or combo box draws its text in, and tells assistive technology the
 // colour in words ("testo verde", "testo rosso"); text and selection stay as they are.
 void setForeColour(QWidget& box, Colour colour);
-// True when a box draws its text in red, the colour of a wrong answer.
-bool showsRed(const QWidget& box);
 
 // The modal information box with one OK button; returns when the pupil dismisses it (in the
 // browser, which cannot hold a caller, at once: a window whose load step raised it is shown

@@ -1,6 +1,7 @@
 #include "ui/twin.h"
 
 #include "ui/forms.h"
+#include "ui/verdict.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -65,7 +66,7 @@ void describeControl(QAccessibleInterface& control, std::vector<Node>& into) {
     if (node.role == Role::TextInput || node.role == Role::Select) {
         node.value = control.text(QAccessible::Value);
         node.description = control.text(QAccessible::Description);
-        node.invalid = showsRed(*widget);
+        node.invalid = verdictOf(*widget) == Verdict::Wrong;
         node.readOnly = control.state().readOnly;
         if (node.role == Role::TextInput && control.textInterface())
             node.cursor = control.textInterface()->cursorPosition();

@@ -49,11 +49,13 @@ public:
             result[row - 1] = roleBox(row).currentIndex();
         return result;
     }
-    // One letter a row: G light green, R red, K black, S the desktop's window-text colour.
+    // One letter a row: G light green, R red, K black, S the desktop's window-text colour; in
+    // lower case where the row's verdict does not go with its colour.
     QString colours() const {
         QString letters;
         for (int row = 1; row <= 8; ++row)
-            letters += testsupport::colourLetter(textColour(roleBox(row)), QColor(128, 255, 128));
+            letters += testsupport::answerLetter(roleBox(row), textColour(roleBox(row)),
+                                                 QColor(128, 255, 128));
         return letters;
     }
 };

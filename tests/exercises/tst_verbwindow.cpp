@@ -30,11 +30,13 @@ public:
     }
     void verify() const { press(VerbWindow::verifyButton); }
     void reset() const { press(VerbWindow::resetButton); }
-    // One letter a box: G green, R red, K black, S the desktop's window-text colour.
+    // One letter a box: G green, R red, K black, S the desktop's window-text colour; in lower
+    // case where the box's verdict does not go with its colour.
     QString colours() const {
         QString letters;
         for (int item = 1; item <= 4; ++item)
-            letters += testsupport::colourLetter(textColour(answerBox(item)), QColor(0, 255, 0));
+            letters += testsupport::answerLetter(answerBox(item), textColour(answerBox(item)),
+                                                 QColor(0, 255, 0));
         return letters;
     }
 };

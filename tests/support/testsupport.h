@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/forms.h"
+#include "ui/verdict.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -206,6 +207,17 @@ inline QChar colourLetter(const QColor& colour, const QColor& right) {
            : colour == QColor(0, 0, 0)                   ? 'K'
            : colour == DistinctSystemColours::windowText ? 'S'
                                                          : '?';
+}
+
+// A box's colour letter (colourLetter), in lower case where the verdict the box is marked with
+// does not go with its colour (green right, red wrong, any other colour unmarked): an exercise
+// marks the fact together with the colour.
+inline QChar answerLetter(const QWidget& box, const QColor& colour, const QColor& right) {
+    const QChar letter = colourLetter(colour, right);
+    const forms::Verdict goesWith = letter == u'G'   ? forms::Verdict::Right
+                                    : letter == u'R' ? forms::Verdict::Wrong
+                                                     : forms::Verdict::Unmarked;
+    return forms::verdictOf(box) == goesWith ? letter : letter.toLower();
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "ui/forms.h"
 #include "ui/twin.h"
+#include "ui/verdict.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -128,18 +129,27 @@ void TestTwin::boxesCarryTheirTextPickColourAndVerdict() {
     auto& box = window->control<QLineEdit>("Box");
     auto& roles = window->control<QComboBox>("Roles");
     roles.setCurrentIndex(2);
-    forms::setForeColour(box, Colour::rgb(255, 0, 0));
-    forms::setForeColour(roles, Colour::rgb(128, 255, 128));
+    constexpr forms::VerdictColours colours{Colour::rgb(128, 255, 128), Colour::rgb(255, 0, 0),
+                                            Colour::windowText()};
+    forms::markAnswer(box, forms::Verdict::Wrong, colours);
+    forms::markAnswer(roles, forms::Verdict::Right, colours);
     box.setReadOnly(true);
     Node twin = forms::twin::describe(*window);
     QCOMPARE(outline(twin.children[3]), "TextInput \"Casella\" = \"testo\" (testo rosso) invalid "
                                         "read-only\n");
     QCOMPARE(outline(twin.children[5]), "Select \"Ruolo\" = \"Soggetto\" (testo verde chiaro) "
                                         "[Soggetto, Copula, Soggetto] 2\n");
-    // Only red says wrong; the desktop's own text colour is never taken for red.
-    forms::setForeColour(box, Colour::windowText());
+    // The verdict says wrong, not the colour: an answer unmarked again is valid, and a box
+    // merely drawn in red (as a layout may draw a caption) is not a wrong answer.
+    forms::markAnswer(box, forms::Verdict::Unmarked, colours);
     QVERIFY(!forms::twin::describe(*window).children[3].invalid);
     QCOMPARE(forms::twin::describe(*window).children[3].description, "testo nel colore normale");
+    forms::setForeColour(box, Colour::rgb(255, 0, 0));
+    QVERIFY(!forms::twin::describe(*window).children[3].invalid);
+    forms::markAnswer(box, forms::Verdict::Wrong,
+                      {Colour::rgb(0, 255, 0), Colour::rgb(0, 0, 255), Colour::windowText()});
+    QVERIFY(forms::twin::describe(*window).children[3].invalid);
+    QCOMPARE(forms::twin::describe(*window).children[3].description, "testo blu");
 }
 
 void TestTwin::aMessageBoxIsAnAlertWithItsTextAndItsButton() {
