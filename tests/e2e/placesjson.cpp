@@ -72,9 +72,9 @@ int main() {
                           json(forms::place(SentenceWindow::layout, SentenceWindow::verifyButton)));
     sentenceWindow.insert("reset",
                           json(forms::place(SentenceWindow::layout, SentenceWindow::resetButton)));
-    sentenceWindow.insert("right", json(SentenceWindow::right));
-    sentenceWindow.insert("wrong", json(SentenceWindow::wrong));
-    sentenceWindow.insert("afterReset", json(SentenceWindow::afterReset));
+    sentenceWindow.insert("right", json(SentenceWindow::verdictColours.right));
+    sentenceWindow.insert("wrong", json(SentenceWindow::verdictColours.wrong));
+    sentenceWindow.insert("afterReset", json(SentenceWindow::verdictColours.unmarked));
     QJsonArray firstSetKeys;
     for (int row = 1; row <= content::firstSet.chunkCount(); ++row)
         firstSetKeys.append(*content::firstSet.row(row).key);
@@ -88,8 +88,8 @@ int main() {
     verbs.insert("answerBoxes", jsonList(answerBoxes()));
     verbs.insert("verify", json(forms::place(VerbWindow::layout, VerbWindow::verifyButton)));
     verbs.insert("reset", json(forms::place(VerbWindow::layout, VerbWindow::resetButton)));
-    verbs.insert("right", json(VerbWindow::right));
-    verbs.insert("wrong", json(VerbWindow::wrong));
+    verbs.insert("right", json(VerbWindow::verdictColours.right));
+    verbs.insert("wrong", json(VerbWindow::verdictColours.wrong));
     QJsonArray infinitives;
     for (const content::VerbItem& item : content::verbItems)
         infinitives.append(text(item.infinitive));
