@@ -88,12 +88,24 @@ void drawWindowsForThePage() {
 
 } // namespace
 
+// The page is the one platform there is.
+std::optional<Platforms> platformsOfTheSession() {
+    return std::nullopt;
+}
+
 void beforeTheApplication() {
     drawWindowsForThePage();
     // Qt's browser platform would give the boxes a text input of its own for a touch screen's
     // keyboard, on some systems only; the forms layer's twin of every window gives every system
     // one, its boxes' own.
     qputenv("QT_IM_MODULE", "none");
+}
+
+struct WhileTheApplicationIsMade::Guard {};
+WhileTheApplicationIsMade::WhileTheApplicationIsMade() = default;
+WhileTheApplicationIsMade::~WhileTheApplicationIsMade() = default;
+bool WhileTheApplicationIsMade::isAboutWhatIsLeftUnmade(const QString&) const {
+    return false;
 }
 
 // A program in a page never ends by itself: once its last window has closed, the page says so.

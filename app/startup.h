@@ -1,10 +1,10 @@
 // What main() does before and around the event loop, so that the program starts right or says
-// why in one line: it picks the windowing platforms to try from the session it finds, keeps
-// the desktop's bus from being started on its behalf where the session has none, names a UTF-8
-// locale where the session's is not, hides the command line from Qt, and turns the platform's
-// failures to reach a display, at start or later, into one Italian line on standard error and
-// exit code 1, without a core dump; and it makes sure the program ends when its last window has
-// closed (in the browser, where a program never ends by itself, the page is told and says so).
+// why in one line: it makes the session ready as its platform needs (platformstartup.h; in a
+// Linux session: the windowing platforms to try from the displays it names, no desktop bus
+// started on the program's behalf, a UTF-8 locale), hides the command line from Qt, and turns
+// the platform's failures to reach a display, at start or later, into one Italian line on
+// standard error and exit code 1, without a core dump; and it makes sure the program ends when
+// its last window has closed (in the browser, where a program never ends by itself, the page is told and says so).
 #pragma once
 
 #include <memory>
@@ -12,10 +12,6 @@
 class QApplication;
 
 namespace app {
-
-// Prints the one line (`reason`, or what was tried when it is null) and ends the program at once
-// with code 1.
-[[noreturn]] void failToReachDisplay(const char* reason);
 
 // Makes the application object on the platforms this session can offer, with none of the
 // command line's arguments (the program takes none). Without any display, or when none of them
