@@ -2,6 +2,7 @@
 // until the last window is closed.
 #include "app/startup.h"
 #include "app/windowtable.h"
+#include "forms/look.h"
 
 #include <QApplication>
 

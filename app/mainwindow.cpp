@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "forms/messagebox.h"
 
 namespace app {
 namespace {

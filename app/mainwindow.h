@@ -3,7 +3,8 @@
 // window kinds says so).
 #pragma once
 
-#include "ui/forms.h"
+#include "forms/layout.h"
+#include "forms/window.h"
 
 namespace app {
 

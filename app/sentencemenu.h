@@ -3,7 +3,8 @@
 // the window itself answer nothing, nor does the keyboard.
 #pragma once
 
-#include "ui/forms.h"
+#include "forms/layout.h"
+#include "forms/window.h"
 
 #include <array>
 

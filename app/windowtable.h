@@ -8,7 +8,9 @@
 #include "content/sentences.h"
 #include "exercises/sentencewindow.h"
 #include "exercises/verbwindow.h"
-#include "ui/forms.h"
+#include "forms/layout.h"
+#include "forms/window.h"
+#include "forms/windowkind.h"
 
 #include <array>
 #include <memory>

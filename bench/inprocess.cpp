@@ -5,6 +5,7 @@
 #include "content/roles.h"
 #include "content/sentences.h"
 #include "exercises/sentencewindow.h"
+#include "forms/look.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "exercises/sentencewindow.h"
 
 #include "content/roles.h"
+#include "forms/services.h"
 
 #include <QComboBox>
 

@@ -9,8 +9,10 @@
 #pragma once
 
 #include "content/sentences.h"
-#include "ui/forms.h"
-#include "ui/verdict.h"
+#include "forms/colour.h"
+#include "forms/layout.h"
+#include "forms/window.h"
+#include "forms/verdict.h"
 
 #include <array>
 

@@ -1,4 +1,5 @@
 #include "exercises/verbwindow.h"
+#include "forms/services.h"
 
 #include <QLineEdit>
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "content/verbs.h"
-#include "ui/forms.h"
-#include "ui/verdict.h"
+#include "forms/colour.h"
+#include "forms/layout.h"
+#include "forms/window.h"
+#include "forms/verdict.h"
 
 #include <array>
 

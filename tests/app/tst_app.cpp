@@ -2,6 +2,8 @@
 // welcome box, the main window, the sentence menu, the openings between windows, the end of
 // the program, and captions that fit their boxes in the pinned font.
 #include "content/roles.h"
+#include "forms/look.h"
+#include "forms/messagebox.h"
 #include "program.h"
 
 #include <QAbstractItemView>
@@ -9,9 +11,11 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTranslator>
 

@@ -5,6 +5,7 @@
 #include "content/roles.h"
 #include "content/sentences.h"
 #include "content/verbs.h"
+#include "forms/look.h"
 #include "program.h"
 
 #include <QAbstractItemView>

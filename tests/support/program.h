@@ -6,7 +6,9 @@
 #include "app/windowtable.h"
 #include "testsupport.h"
 
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 namespace testsupport {

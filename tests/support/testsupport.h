@@ -4,11 +4,13 @@
 // test left no window behind, and a guarded run of the application's event loop.
 #pragma once
 
-#include "ui/forms.h"
-#include "ui/verdict.h"
+#include "forms/window.h"
+#include "forms/windowkind.h"
+#include "forms/verdict.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>

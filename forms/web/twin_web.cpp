@@ -1,6 +1,6 @@
-#include "ui/twin_web.h"
+#include "forms/web/twin_web.h"
 
-#include "ui/twin.h"
+#include "forms/twin.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,7 @@
-#include "ui/verdict.h"
+#include "forms/verdict.h"
 
 #include <QVariant>
+#include <QWidget>
 
 namespace forms {
 namespace {

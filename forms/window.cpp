@@ -1,4 +1,7 @@
-#include "ui/forms.h"
+#include "forms/colour.h"
+#include "forms/layout.h"
+#include "forms/window.h"
+#include "forms/widgets.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,5 @@
-#include "ui/forms.h"
+#include "forms/layout.h"
+#include "forms/look.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -23,7 +24,7 @@ void applyLook(QApplication& application) {
     // The "Windows" style paints button faces in exactly the colour of the palette; Fusion
     // lightens them.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    // Both from the program's own resources, stored uncompressed (ui/CMakeLists.txt) so that
+    // Both from the program's own resources, stored uncompressed (forms/CMakeLists.txt) so that
     // they are read where they lie in the program: the font handed over by reference, not
     // copied (a copy was the program's largest allocation at start-up), and Qt's texts mapped
     // by the translator.

@@ -1,4 +1,4 @@
-#include "ui/forms.h"
+#include "forms/widgets.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

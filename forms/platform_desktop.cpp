@@ -1,8 +1,8 @@
 // The forms layer on a desktop: its window manager places and brings forward new windows, and a
 // modal box runs a nested event loop that holds its caller until the pupil dismisses it.
-#include "ui/platform.h"
+#include "forms/platform.h"
 
-#include "ui/forms.h"
+#include "forms/window.h"
 
 namespace forms {
 

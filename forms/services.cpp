@@ -1,5 +1,7 @@
-#include "ui/forms.h"
-#include "ui/platform.h"
+#include "forms/layout.h"
+#include "forms/services.h"
+#include "forms/messagebox.h"
+#include "forms/platform.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 // reads it back from here, never from the colour, which an exercise chooses freely.
 #pragma once
 
-#include "ui/forms.h"
+#include "forms/colour.h"
 
 namespace forms {
 

@@ -1,7 +1,7 @@
-#include "ui/twin.h"
+#include "forms/twin.h"
 
-#include "ui/forms.h"
-#include "ui/verdict.h"
+#include "forms/layout.h"
+#include "forms/verdict.h"
 
 #include <QAccessible>
 #include <QApplication>

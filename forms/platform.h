@@ -1,6 +1,6 @@
 // What the forms layer does differently on each platform, behind this one interface: how a
 // window new on screen is shown, and how a modal box waits for the pupil. The build picks the
-// platform's file: platform_desktop.cpp, or platform_web.cpp in the browser.
+// platform's file: platform_desktop.cpp, or web/platform_web.cpp in the browser.
 //
 // A desktop places a new window itself, and runs a nested event loop for a modal box, so that
 // the box holds its caller until the pupil dismisses it. The browser's page has neither: it is

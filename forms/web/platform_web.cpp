@@ -2,10 +2,10 @@
 // are placed as a desktop places them and kept on the page, the window active before one that
 // closes takes the keyboard back, a finger moves and closes windows, a modal box cannot hold its
 // caller, and every open window has an accessible twin in the page.
-#include "ui/platform.h"
+#include "forms/platform.h"
 
-#include "ui/forms.h"
-#include "ui/twin_web.h"
+#include "forms/window.h"
+#include "forms/web/twin_web.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,5 +1,6 @@
-#include "ui/forms.h"
-#include "ui/platform.h"
+#include "forms/window.h"
+#include "forms/windowkind.h"
+#include "forms/platform.h"
 
 namespace forms {
 

@@ -2,9 +2,13 @@
 // accessibility interfaces, and the pupil's actions on it, on a fixture window of every control
 // kind.
 #include "testsupport.h"
-#include "ui/forms.h"
-#include "ui/twin.h"
-#include "ui/verdict.h"
+#include "forms/colour.h"
+#include "forms/layout.h"
+#include "forms/window.h"
+#include "forms/services.h"
+#include "forms/messagebox.h"
+#include "forms/twin.h"
+#include "forms/verdict.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -11,7 +11,7 @@
 // offering that click as its Press action, so that a screen reader can open a sentence from
 // the menu as a mouse user does. The keyboard still opens nothing there: an action is not a
 // key.
-#include "ui/forms.h"
+#include "forms/widgets.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

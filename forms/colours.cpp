@@ -1,6 +1,7 @@
-#include "ui/forms.h"
+#include "forms/colour.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QEvent>
 #include <QPointer>
 

@@ -1,7 +1,13 @@
 // The forms layer: building windows from layout tables, the control services, and the opening
 // rules of window kinds, on a small fixture layout of every control kind.
 #include "testsupport.h"
-#include "ui/forms.h"
+#include "forms/colour.h"
+#include "forms/layout.h"
+#include "forms/window.h"
+#include "forms/widgets.h"
+#include "forms/windowkind.h"
+#include "forms/services.h"
+#include "forms/messagebox.h"
 
 #include <QAccessible>
 #include <QComboBox>
