@@ -1,6 +1,6 @@
+#include "forms/platform.h"
 #include "forms/window.h"
 #include "forms/windowkind.h"
-#include "forms/platform.h"
 
 namespace forms {
 
@@ -23,10 +23,7 @@ Window* WindowKind::window() const {
 
 void WindowKind::open() {
     if (isOpen()) {
-        if (window_->isMinimized())
-            window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-        window_->raise();
-        window_->activateWindow();
+        bringForward(*window_);
         return;
     }
     // Every kind is a parentless top-level window: it counts for the end of the program and

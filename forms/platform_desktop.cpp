@@ -12,8 +12,7 @@ void showModal(std::unique_ptr<QDialog> box) {
 
 void showNewWindow(Window& window) {
     window.show();
-    window.raise();
-    window.activateWindow();
+    bringForward(window);
 }
 
 } // namespace forms

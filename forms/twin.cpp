@@ -2,6 +2,7 @@
 
 #include "forms/layout.h"
 #include "forms/verdict.h"
+#include "forms/window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -90,13 +91,6 @@ void describeChildren(QAccessibleInterface& parent, std::vector<Node>& into) {
         [&](QAccessibleInterface* a, QAccessibleInterface* b) { return place(a) < place(b); });
     for (QAccessibleInterface* child : children)
         describeControl(*child, into);
-}
-
-void bringForward(QWidget& window) {
-    if (window.isMinimized())
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.raise();
-    window.activateWindow();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "forms/window.h"
 #include "forms/colour.h"
 #include "forms/layout.h"
-#include "forms/window.h"
 #include "forms/widgets.h"
 
 #include <QApplication>
@@ -146,6 +146,13 @@ Window::Window(const Layout& layout) {
     // Remembered until the window is first activated.
     if (!tabOrder.empty())
         tabOrder.front().second->setFocus();
+}
+
+void bringForward(QWidget& window) {
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
 }
 
 void Window::onClick(std::string_view controlName, std::function<void()> handler) {

@@ -33,4 +33,8 @@ public:
     void onClick(std::string_view controlName, std::function<void()> handler);
 };
 
+// Brings a top-level window to the front and makes it the active one, restored first if it was
+// minimised: what opening an open kind does, and what a screen reader's focus there does.
+void bringForward(QWidget& window);
+
 } // namespace forms

@@ -4,8 +4,8 @@
 // caller, and every open window has an accessible twin in the page.
 #include "forms/platform.h"
 
-#include "forms/window.h"
 #include "forms/web/twin_web.h"
+#include "forms/window.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -18,11 +18,6 @@
 
 namespace forms {
 namespace {
-
-void bringForward(QWidget& window) {
-    window.raise();
-    window.activateWindow();
-}
 
 // The page has no window manager to give the keyboard to another window once the active one
 // has closed; here, as on a desktop, the window that was active before it takes it back.
