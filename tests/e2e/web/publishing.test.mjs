@@ -317,4 +317,20 @@ describe("hosts", () => {
       host.withoutHtml = false;
     }
   });
+
+  test("one that sends Vary: User-Agent: the kept copy starts without network", async () => {
+    cpSync(siteFolder, served, { recursive: true });
+    host.headers = { "Vary": "User-Agent" };
+    try {
+      const program = await visit("/");
+      await host.stop();
+      try {
+        await visitAgain(program);
+      } finally {
+        await host.restart();
+      }
+    } finally {
+      host.headers = {};
+    }
+  });
 });
