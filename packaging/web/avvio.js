@@ -110,7 +110,18 @@
   const complete = [false, false];
   const megabytes = new Intl.NumberFormat("it-IT", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
   const inMegabytes = (bytes) => megabytes.format(bytes / 1e6) + " MB";
+  // Drawn at most once a frame: the bytes come in many small pieces.
+  let drawing = false;
   function progressed() {
+    if (!drawing) {
+      drawing = true;
+      requestAnimationFrame(() => {
+        drawing = false;
+        drawProgress();
+      });
+    }
+  }
+  function drawProgress() {
     const got = received[0] + received[1];
     const known = expected.length === 2 && expected.every((size) => size > 0);
     const total = known ? Math.max(expected[0] + expected[1], got) : null;
@@ -132,25 +143,26 @@
     }
   }
 
-  // One of the program's files, counted as its bytes arrive. Its body is handed on as it
-  // streams, so that the browser compiles the program while it downloads.
+  // One of the program's files, its bytes counted as they arrive on a copy of it. The file
+  // itself goes to Qt's loader untouched, so that the browser compiles the program while it
+  // downloads, away from the page's own work (passed through the page's script, first visits
+  // measured slower).
   async function download(file, index) {
     const response = await fetch(file);
     if (!response.ok)
       throw new Error(`${file}: ${response.status} ${response.statusText}`);
-    const counter = new TransformStream({
-      transform(chunk, controller) {
-        received[index] += chunk.byteLength;
-        progressed();
-        controller.enqueue(chunk);
-      },
-      flush() {
-        complete[index] = true;
-        progressed();
-      },
+    count(response.clone().body.getReader(), index).catch(() => {
+      // the file itself fails as well, and Qt's loader says so
     });
-    return new Response(response.body.pipeThrough(counter),
-                        { status: response.status, statusText: response.statusText, headers: response.headers });
+    return response;
+  }
+  async function count(reader, index) {
+    for (let piece = await reader.read(); !piece.done; piece = await reader.read()) {
+      received[index] += piece.value.byteLength;
+      progressed();
+    }
+    complete[index] = true;
+    progressed();
   }
 
   // Qt's loader fetches the program's two files itself, by name, at once as it is asked to
