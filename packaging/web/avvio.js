@@ -125,13 +125,12 @@
     const got = received[0] + received[1];
     const known = expected.length === 2 && expected.every((size) => size > 0);
     const total = known ? Math.max(expected[0] + expected[1], got) : null;
-    // Compiling ends the download: the program's code is all there.
+    // The download ends as the program's code is all there; what is left is compiling it.
     if (complete[0] && complete[1]) {
       bar.max = got;
       bar.value = got;
-      barText.textContent = `Scaricato tutto: ${inMegabytes(got)}.`;
+      barText.textContent = `Scaricato tutto (${inMegabytes(got)}): ora si prepara.`;
       bar.setAttribute("aria-valuetext", barText.textContent);
-      document.getElementById("caricamento-frase").textContent = "Eserciziario si sta preparando…";
       return;
     }
     barText.textContent = total === null ? `Scaricati ${inMegabytes(got)}`

@@ -396,7 +396,8 @@ describe("the site", () => {
         assert.match(now.text, new RegExp(`^Scaricati \\d+,\\d MB di ${shownTotal}$`));
       }
       // Downloaded, the program compiles and starts.
-      assert.match(await page.$eval("#caricamento-frase", (sentence) => sentence.textContent), /si sta preparando/);
+      await page.waitForFunction(() => /^Scaricato tutto \(.* MB\): ora si prepara\.$/.test(
+        document.getElementById("scaricamento-testo").textContent), { timeout: 5000 });
       const program = new ProgramOnThePage(page);
       program.viewport = page.viewport();
       await page.emulateNetworkConditions(null);
