@@ -8,7 +8,8 @@
 //   (the service worker's copy);
 // - a school's first visit: a class of 28 sharing a line of 20 Mbit/s (one pupil's share, 40 ms
 //   away), on a tablet four times slower than this machine, and the bytes the whole class
-//   fetches;
+//   fetches; and the page's loading bar there: when it first moved, when it was full (the
+//   program compiling), the bytes it counted and how many times it moved;
 // and the ratios against the floor. With --floor-on-default-qt, also the transfer of a first
 // visit of the same floor built against a Qt with its default configuration, for the record:
 // what a Qt program's pupils would fetch without the site's cuts to Qt.
@@ -91,7 +92,19 @@ async function visit(folder) {
   }
 }
 
-// A first visit of a folder on a school's line and tablet: milliseconds to the welcome text.
+// The page's loading bar as the pupil sees it: each value it shows, and when.
+function recordTheBar() {
+  window.barShown = [];
+  document.addEventListener("DOMContentLoaded", () => {
+    const bar = document.getElementById("scaricamento");
+    if (bar)
+      new MutationObserver(() => window.barShown.push({ at: performance.now(), value: bar.value, max: bar.max }))
+        .observe(bar, { attributes: true, attributeFilter: ["value", "max"] });
+  });
+}
+
+// A first visit of a folder on a school's line and tablet: milliseconds to the welcome text,
+// and the loading bar's moves (milliseconds from the start of navigation).
 async function visitFromSchool(folder) {
   const site = await new Site(folder).start();
   const browser = await launch();
@@ -107,7 +120,11 @@ async function visitFromSchool(folder) {
     // fetches what it needs over the school's line, every visit alike.
     await page.setBypassServiceWorker(true);
     await page.setCacheEnabled(false);
-    return (await timeToWelcomeAt(page, site.origin + "/")).painted;
+    await page.evaluateOnNewDocument(recordTheBar);
+    const { painted } = await timeToWelcomeAt(page, site.origin + "/");
+    const shown = (await page.evaluate(() => window.barShown)).filter((move) => move.value > 0);
+    const full = shown.find((move) => move.value >= move.max);
+    return { painted, bar: { first: shown[0]?.at ?? NaN, full: full?.at ?? NaN, bytes: full?.max ?? NaN, moves: shown.length } };
   } finally {
     await browser.close();
     await site.stop();
@@ -172,7 +189,9 @@ const figures = (folder, visits, schoolVisits) => ({
   first: median(visits.map((run) => run.first.painted)),
   fetched: median(visits.map((run) => run.first.fetched)),
   second: median(visits.map((run) => run.second.painted)),
-  school: median(schoolVisits),
+  school: median(schoolVisits.map((visit) => visit.painted)),
+  bar: Object.fromEntries(["first", "full", "bytes", "moves"].map((key) =>
+    [key, median(schoolVisits.map((visit) => visit.bar[key]))])),
 });
 const program = figures(siteFolder, runs.program, fromSchool.program);
 const floor = figures(floorFolder, runs.floor, fromSchool.floor);
@@ -189,6 +208,10 @@ row("second visit", program.second, floor.second, ms);
 console.log(`median of ${schoolRepetitions} visits each, from a school (${school.line / 1e6} Mbit/s for ${school.pupils}, ` +
             `${school.roundTrip} ms away, a processor ${school.slowdown} times slower)`);
 row("first visit, to the welcome text", program.school, floor.school, ms);
+row("  loading bar first moved", program.bar.first, floor.bar.first, ms);
+row("  loading bar full", program.bar.full, floor.bar.full, ms);
+row("  loading bar's bytes", program.bar.bytes, floor.bar.bytes, mb);
+row("  loading bar's moves", program.bar.moves, floor.bar.moves, String);
 row("the class's bytes, gzip", school.pupils * program.transfer.gzip, school.pupils * floor.transfer.gzip, mb);
 row("the class's bytes, brotli", school.pupils * program.transfer.brotli, school.pupils * floor.transfer.brotli, mb);
 console.log(`  first visit fetched   ${program.transfer.files.join(" ")}`);

@@ -1,15 +1,18 @@
 // What happens around the program when a teacher publishes it: the test publishes the site on
 // 127.0.0.1 file by file, as an FTP client or a web panel copies it, and checks what the
 // pupil's browser keeps. A half-copied new version never reaches the pupil, online or offline;
-// the completed one does, whole; two copies on one host keep their own caches; "Riprova" after
-// an error forgets this copy (and only this one); a crash of the program says so.
+// the completed one does, whole; nor does a worker whose copia.js came first, and the copy in
+// use stays; two copies on one host keep their own caches; "Riprova" after a failed start
+// forgets this copy (and only this one) where the host answers, and after a crash starts the
+// kept copy again; a crash of the program says so; hosts that redirect or send Vary.
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { launch } from "./browser.mjs";
+import { takesTheKeyboard } from "./notices.mjs";
 import { ProgramOnThePage } from "./program.mjs";
 import { Site } from "./site.mjs";
 
@@ -160,6 +163,22 @@ describe("publishing a new version", () => {
     }
   });
 
+  test("a worker whose copia.js was copied before its sw.js is refused, and the copy in use stays, offline too", async () => {
+    cpSync(siteFolder, served, { recursive: true });
+    const program = await visit("/");
+    const kept = await cacheNames(program);
+    // The new copia.js alone: the browser installs the old sw.js with it, under the same version.
+    appendFileSync(join(served, "copia.js"), "\n// la versione nuova\n");
+    assert.ok(await updateIsRefused(program), "the mixed worker is refused");
+    assert.deepEqual(await cacheNames(program), kept, "the kept copy stays");
+    await host.stop();
+    try {
+      await visitAgain(program);
+    } finally {
+      await host.restart();
+    }
+  });
+
   test("two copies on one host, of two versions, both work offline", async () => {
     cpSync(siteFolder, join(served, "classe-3a"), { recursive: true });
     newVersion(siteFolder, join(served, "classe-3b"), "3b");
@@ -180,8 +199,20 @@ describe("publishing a new version", () => {
   });
 });
 
+// What the kept copy of `path` holds for `file`: its size, or null.
+async function keptSize(program, path, file) {
+  return program.page.evaluate(async (path, file) => {
+    for (const name of await caches.keys())
+      if (name.includes(path)) {
+        const kept = await (await caches.open(name)).match(file);
+        return kept ? (await kept.arrayBuffer()).byteLength : null;
+      }
+    return null;
+  }, path, file);
+}
+
 describe("after an error", () => {
-  test("Riprova forgets this copy and only this one, and the site is fetched afresh", async () => {
+  test("Riprova after a failed start forgets this copy and only this one, not without network", async () => {
     cpSync(siteFolder, join(served, "classe-3a"), { recursive: true });
     cpSync(siteFolder, join(served, "classe-3b"), { recursive: true });
     const other = await visit("/classe-3b/");
@@ -193,26 +224,49 @@ describe("after an error", () => {
           await (await caches.open(name)).put("eserciziario.wasm", new Response(new Uint8Array(64), { headers: { "Content-Type": "application/wasm" } }));
     });
     await program.page.reload();
-    await program.page.waitForSelector("#errore", { visible: true, timeout: 30000 });
+    await takesTheKeyboard(program.page, "errore", "Riprova", /non è riuscito a partire/);
     program.errors.length = 0; // the broken program's own complaints
 
-    // Off the network, "Riprova" can forget but not fetch: what is left shows.
+    // Off the network, "Riprova" could forget but not fetch: it forgets nothing, and says why.
     await host.stop();
     try {
-      await Promise.all([program.page.waitForNavigation().catch(() => {}), program.page.click("#errore button")]);
-      const left = await other.page.evaluate(async () => ({
-        caches: await caches.keys(),
-        workers: (await navigator.serviceWorker.getRegistrations()).map((registration) => registration.scope),
-      }));
-      assert.ok(left.caches.every((name) => !name.includes("/classe-3a/")), `no cache of this copy: ${left.caches}`);
-      assert.ok(left.caches.some((name) => name.includes("/classe-3b/")), "the other copy's cache stays");
-      assert.deepEqual(left.workers, [host.origin + "/classe-3b/"], "only the other copy's worker stays");
+      await program.page.click("#errore button");
+      await takesTheKeyboard(program.page, "errore", "Riprova", /Senza connessione a internet/);
+      assert.equal(await keptSize(program, "/classe-3a/", "eserciziario.wasm"), 64, "the kept copy stays as it is");
+      assert.equal(await program.page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length), 2);
     } finally {
       await host.restart();
     }
-    program.errors.length = 0; // the page that could not load without the host
-    // With the host back, the copy is fetched afresh and runs.
-    await visitAgain(program);
+    program.errors.length = 0; // the host asked for, and not reached
+    // With the host back, the copy is forgotten and fetched afresh, and runs; the other stays.
+    await Promise.all([program.page.waitForNavigation(), program.page.click("#errore button")]);
+    program.welcome = await program.waitForWelcomeBox();
+    await program.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    assert.ok(await keptSize(program, "/classe-3a/", "eserciziario.wasm") > 64, "a whole program kept anew");
+    const left = await other.page.evaluate(async () => ({
+      caches: (await caches.keys()).length,
+      workers: (await navigator.serviceWorker.getRegistrations()).map((registration) => registration.scope).sort(),
+    }));
+    assert.deepEqual(left, { caches: 2, workers: [host.origin + "/classe-3a/", host.origin + "/classe-3b/"] });
+  });
+
+  test("Riprova after a crash starts the kept copy again, without network too", async () => {
+    cpSync(siteFolder, served, { recursive: true });
+    const program = await visit("/");
+    await program.dismissWelcome("Enter");
+    // A fault of the program's code, as the browser reports one.
+    await program.page.evaluate(() =>
+      window.dispatchEvent(new ErrorEvent("error", { error: new WebAssembly.RuntimeError("prova") })));
+    await program.page.waitForSelector("#guasto", { visible: true });
+    const kept = await cacheNames(program);
+    await host.stop();
+    try {
+      await Promise.all([program.page.waitForNavigation(), program.page.click("#guasto button")]);
+      program.welcome = await program.waitForWelcomeBox();
+      assert.deepEqual(await cacheNames(program), kept);
+    } finally {
+      await host.restart();
+    }
   });
 
   test("a crash of the program says it stopped because of an error, not that it ended", async () => {
@@ -231,13 +285,52 @@ describe("after an error", () => {
       program.welcome = await program.waitForWelcomeBox();
       await program.dismissWelcome("Enter");
       await page.evaluate(() => window.module.abortForTest("prova")).catch(() => {});
-      await page.waitForSelector("#guasto", { visible: true });
-      assert.match(await page.$eval("#guasto", (notice) => notice.innerText), /si è fermato per un errore/);
+      await takesTheKeyboard(page, "guasto", "Riprova", /si è fermato per un errore/);
       assert.equal(await page.$eval("#fine", (notice) => notice.hidden), true, "not the end notice");
       await Promise.all([page.waitForNavigation(), page.click("#guasto button")]);
       program.welcome = await program.waitForWelcomeBox();
     } finally {
       await page.close();
+    }
+  });
+});
+
+describe("hosts", () => {
+  test("one that drops .html by a redirect: the teacher's guide opens from the kept copy, online", async () => {
+    cpSync(siteFolder, served, { recursive: true });
+    host.withoutHtml = true;
+    try {
+      const program = await visit("/");
+      const redirected = await program.page.evaluate(async () => {
+        const found = [];
+        for (const name of await caches.keys())
+          for (const request of await (await caches.open(name)).keys())
+            if ((await caches.match(request, { cacheName: name })).redirected)
+              found.push(request.url);
+        return found;
+      });
+      assert.deepEqual(redirected, [], "no redirected response kept");
+      const response = await program.page.goto(host.origin + "/aiuto.html");
+      assert.ok(response.ok(), `the guide answered ${response.status()}`);
+      assert.match(await program.page.title(), /guida per l'insegnante/);
+    } finally {
+      host.withoutHtml = false;
+    }
+  });
+
+  test("one that sends Vary: User-Agent: the kept copy starts without network", async () => {
+    cpSync(siteFolder, served, { recursive: true });
+    host.headers = { "Vary": "User-Agent" };
+    try {
+      const program = await visit("/");
+      await host.stop();
+      try {
+        await visitAgain(program);
+      } finally {
+        await host.restart();
+      }
+    } finally {
+      host.headers = {};
     }
   });
 });

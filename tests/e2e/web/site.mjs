@@ -2,7 +2,9 @@
 // host gives them, compressed where the browser takes it (the site's own .br or .gz beside a
 // file, as a host set to serve them does, or gzip made on the fly), and validators (ETag), so
 // that a check for a newer file costs no body. Every request is recorded; the host can be taken off the
-// network and brought back, and a folder can be published in place of another.
+// network and brought back, and a folder can be published in place of another. It can also act
+// as hosts differ: answer some files as missing (a copy still under way), drop ".html" from
+// addresses by a permanent redirect, and send headers of its own (`Vary: User-Agent`).
 import { createHash } from "node:crypto";
 import { readFileSync, statSync } from "node:fs";
 import { createServer } from "node:http";
@@ -24,6 +26,9 @@ export class Site {
   constructor(folder) {
     this.folder = folder;
     this.requests = [];
+    this.missing = new Set(); // paths answered 404
+    this.withoutHtml = false; // "/aiuto.html" sent to "/aiuto", which is served as that file
+    this.headers = {}; // sent with every file
     this.server = createServer((request, response) => this.answer(request, response));
   }
 
@@ -51,12 +56,19 @@ export class Site {
 
   answer(request, response) {
     const path = decodeURIComponent(new URL(request.url, "http://host").pathname);
-    const relative = normalize(path.endsWith("/") ? path + "index.html" : path).replace(/^\/+/, "");
+    let relative = normalize(path.endsWith("/") ? path + "index.html" : path).replace(/^\/+/, "");
     const record = { path, status: 404, bytes: 0 };
     this.requests.push(record);
+    if (this.withoutHtml && path.endsWith(".html")) {
+      record.status = 308;
+      response.writeHead(308, { "Location": path.slice(0, -".html".length), ...this.headers }).end();
+      return;
+    }
+    if (this.withoutHtml && extname(relative) === "")
+      relative += ".html";
     let body;
     try {
-      if (relative.startsWith("..") || !statSync(join(this.folder, relative)).isFile())
+      if (this.missing.has(path) || relative.startsWith("..") || !statSync(join(this.folder, relative)).isFile())
         throw new Error("not a file");
       body = readFileSync(join(this.folder, relative));
     } catch {
@@ -65,7 +77,7 @@ export class Site {
     }
     const tag = `"${createHash("sha256").update(body).digest("hex").slice(0, 16)}"`;
     const headers = { "Content-Type": types[extname(relative)] || "application/octet-stream",
-                      "ETag": tag, "Cache-Control": "no-cache" };
+                      "ETag": tag, "Cache-Control": "no-cache", ...this.headers };
     if (request.headers["if-none-match"] === tag) {
       record.status = 304;
       response.writeHead(304, headers).end();

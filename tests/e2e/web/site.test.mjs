@@ -6,8 +6,11 @@
 // has what happens as a new version is published).
 // Screenshots of every window go to ESERCIZIARIO_WEB_SCREENSHOTS.
 import assert from "node:assert/strict";
+import { statSync } from "node:fs";
+import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
 import { launch, near } from "./browser.mjs";
+import { focused, takesTheKeyboard } from "./notices.mjs";
 import { black, drawnArea, inkIn, inksAre, isClientArea, places, ProgramOnThePage, sentenceAt } from "./program.mjs";
 import { Site } from "./site.mjs";
 
@@ -265,6 +268,23 @@ describe("the end", () => {
     await Promise.all([program.page.waitForNavigation(), program.page.click("#fine button")]);
     program.welcome = await program.waitForWelcomeBox();
   });
+
+  test("with the keyboard alone: the notice takes the focus on Ricomincia, Tab comes back to it, Enter starts again", async () => {
+    const program = await open();
+    await program.dismissWelcome("Enter");
+    await program.waitForFocusOn(program.main, main.verbsButton);
+    await program.pressNamed("Escape");
+    await takesTheKeyboard(program.page, "fine", "Ricomincia", /Eserciziario è terminato/);
+    // Tab leaves the button for the browser's own places and comes round to it again.
+    let back = false;
+    for (let i = 0; i < 4 && !back; i += 1) {
+      await program.pressNamed("Tab");
+      back = (await focused(program.page)).text === "Ricomincia";
+    }
+    assert.ok(back, "Tab reaches Ricomincia again");
+    await Promise.all([program.page.waitForNavigation(), program.pressNamed("Enter")]);
+    program.welcome = await program.waitForWelcomeBox();
+  });
 });
 
 describe("the site", () => {
@@ -325,6 +345,110 @@ describe("the site", () => {
       assert.match(await page.$eval("#caricamento", (notice) => notice.innerText), /Eserciziario si sta caricando/);
     } finally {
       release();
+      await page.close();
+    }
+  });
+
+  test("shows the program's download as a bar of bytes received of the total, as they arrive on a school's line", async () => {
+    const page = await browser.newPage();
+    try {
+      await page.setViewport({ width: 1280, height: 800 });
+      // A class of 28 on 20 Mbit/s, 40 ms away, as the benchmark's school; the page fetches
+      // the program itself, as on a first visit.
+      await page.setBypassServiceWorker(true);
+      await page.setCacheEnabled(false);
+      const share = 20e6 / 28 / 8;
+      await page.emulateNetworkConditions({ download: share, upload: share, latency: 40 });
+      await page.goto(site.origin + "/", { waitUntil: "domcontentloaded" });
+      const total = ["eserciziario.js", "eserciziario.wasm"]
+        .reduce((sum, file) => sum + statSync(join(siteFolder, file)).size, 0);
+      const shownTotal = new Intl.NumberFormat("it-IT", { minimumFractionDigits: 1, maximumFractionDigits: 1 })
+        .format(total / 1e6) + " MB";
+      const bar = () => page.evaluate(() => {
+        const progress = document.getElementById("scaricamento");
+        return progress && { value: progress.value, max: progress.max,
+                             text: document.getElementById("scaricamento-testo").textContent };
+      });
+      // Read as the bytes come, until they are all in.
+      const seen = [];
+      await page.waitForFunction(() => {
+        const progress = document.getElementById("scaricamento");
+        return progress && progress.value > 0;
+      }, { timeout: 30000 });
+      const tree = await page.accessibility.snapshot({ interestingOnly: false });
+      const find = (node) => (node.role === "progressbar" ? node : (node.children || []).map(find).find(Boolean));
+      assert.equal(find(tree)?.name, "Scaricamento di Eserciziario", "the bar's accessible name");
+      for (let now = await bar(); now.value < now.max; now = await bar()) {
+        if (now.value !== seen.at(-1)?.value)
+          seen.push(now);
+        if (screenshots && now.value >= now.max / 2 && !seen.saved) {
+          await page.screenshot({ path: join(screenshots, "caricamento.png") });
+          seen.saved = true;
+        }
+        await page.waitForFunction((last) => document.getElementById("scaricamento").value !== last,
+                                   { timeout: 30000, polling: 100 }, now.value);
+      }
+      const during = seen.filter((now) => now.value > 0 && now.value < now.max);
+      assert.ok(during.length >= 5, `the bar moved ${during.length} times`);
+      for (const [i, now] of during.entries()) {
+        assert.equal(now.max, total, "the total is the program's bytes");
+        assert.ok(i === 0 || now.value > during[i - 1].value, "only forward");
+        assert.match(now.text, new RegExp(`^Scaricati \\d+,\\d MB di ${shownTotal}$`));
+      }
+      // Downloaded, the program compiles and starts.
+      await page.waitForFunction(() => /^Scaricato tutto \(.* MB\): ora si prepara\.$/.test(
+        document.getElementById("scaricamento-testo").textContent), { timeout: 5000 });
+      const program = new ProgramOnThePage(page);
+      program.viewport = page.viewport();
+      await page.emulateNetworkConditions(null);
+      program.welcome = await program.waitForWelcomeBox();
+    } finally {
+      await page.close();
+    }
+  });
+
+  // A site on a host of its own, so that no worker of the site's other tests answers for it.
+  async function visitAnotherHost(prepare) {
+    const other = await new Site(siteFolder).start();
+    const page = await browser.newPage();
+    prepare(other);
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.goto(other.origin + "/");
+    return { page, close: async () => { await page.close(); await other.stop(); } };
+  }
+
+  for (const [what, prepare] of [
+    ["the program's .js is missing", (host) => host.missing.add("/eserciziario.js")],
+    ["the program's .wasm is missing", (host) => host.missing.add("/eserciziario.wasm")],
+    ["Qt's loader is missing", (host) => host.missing.add("/qtloader.js")],
+  ]) {
+    test(`where ${what}, says in Italian that it could not start, with Riprova`, async () => {
+      const { page, close } = await visitAnotherHost(prepare);
+      try {
+        await takesTheKeyboard(page, "errore", "Riprova", /non è riuscito a partire/);
+        assert.equal(await page.$eval("#caricamento", (notice) => notice.hidden), true, "the loading notice is gone");
+      } finally {
+        await close();
+      }
+    });
+  }
+
+  test("starts without its offline copy where the page may not even ask for a service worker", async () => {
+    const page = await browser.newPage();
+    const program = new ProgramOnThePage(page);
+    try {
+      // As in a sandboxed frame.
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(Navigator.prototype, "serviceWorker", {
+          get() { throw new DOMException("Access denied", "SecurityError"); },
+        });
+      });
+      await page.setViewport({ width: 1280, height: 800 });
+      await page.goto(site.origin + "/");
+      program.viewport = page.viewport();
+      program.welcome = await program.waitForWelcomeBox();
+      assert.deepEqual(program.errors, []);
+    } finally {
       await page.close();
     }
   });
