@@ -199,21 +199,22 @@ const ratio = (a, b) => (a / b).toFixed(2);
 const row = (label, a, b, show, goal = "") =>
   console.log(`  ${label.padEnd(30)} ${show(a).padEnd(14)} ${show(b).padEnd(14)} ${ratio(a, b)}${goal && "   " + goal}`);
 console.log(`median of ${repetitions} visits each           program        floor          program/floor`);
-row("first visit, gzip", program.transfer.gzip, floor.transfer.gzip, mb, "(goal <= 1.05; <= 2.6 MB)");
+row("first visit, gzip", program.transfer.gzip, floor.transfer.gzip, mb, "(goal <= 1.05; <= 2.2 MB)");
 row("  gzip made on the fly", program.transfer.gzipOnTheFly, floor.transfer.gzipOnTheFly, mb);
-row("first visit, brotli", program.transfer.brotli, floor.transfer.brotli, mb, "(goal <= 2.0 MB)");
+row("first visit, brotli", program.transfer.brotli, floor.transfer.brotli, mb, "(goal <= 1.05; <= 1.8 MB)");
 row("to the welcome text", program.first, floor.first, ms, "(goal <= 1.05)");
 row("  of which the .wasm fetched", program.fetched, floor.fetched, ms);
 row("second visit", program.second, floor.second, ms);
 console.log(`median of ${schoolRepetitions} visits each, from a school (${school.line / 1e6} Mbit/s for ${school.pupils}, ` +
             `${school.roundTrip} ms away, a processor ${school.slowdown} times slower)`);
-row("first visit, to the welcome text", program.school, floor.school, ms);
+row("first visit, to the welcome text", program.school, floor.school, ms, "(goal <= 22 s)");
 row("  loading bar first moved", program.bar.first, floor.bar.first, ms);
 row("  loading bar full", program.bar.full, floor.bar.full, ms);
 row("  loading bar's bytes", program.bar.bytes, floor.bar.bytes, mb);
 row("  loading bar's moves", program.bar.moves, floor.bar.moves, String);
 row("the class's bytes, gzip", school.pupils * program.transfer.gzip, school.pupils * floor.transfer.gzip, mb);
-row("the class's bytes, brotli", school.pupils * program.transfer.brotli, school.pupils * floor.transfer.brotli, mb);
+row("the class's bytes, brotli", school.pupils * program.transfer.brotli, school.pupils * floor.transfer.brotli, mb,
+    "(goal <= 51 MB)");
 console.log(`  first visit fetched   ${program.transfer.files.join(" ")}`);
 
 if (options["floor-on-default-qt"]) {
