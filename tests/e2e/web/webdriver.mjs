@@ -1,14 +1,13 @@
 // WebKitGTK (Debian's MiniBrowser, the engine of Safari) driven through its W3C WebDriver,
 // WebKitWebDriver, over node's own fetch: puppeteer cannot drive it. It answers the part of
 // puppeteer's Browser and Page the tests use (pages, navigation, scripts, pictures, pointer
-// and key actions), one MiniBrowser per page. What its driver cannot do (requests held by the
+// and key actions), each page a window of one MiniBrowser. What its driver cannot do (requests held by the
 // test, scripts before the page's own, DevTools) throws, saying so.
 //
 // The driver has no console of the page to offer: each new document gets, as soon as it exists
 // and long before the program starts, a recorder of console errors, uncaught errors and
 // unhandled promise rejections, which every step of the test collects.
-import { spawn } from "node:child_process";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { createRequire } from "node:module";
@@ -42,58 +41,94 @@ async function freePort() {
   return port;
 }
 
-export async function launchWebKit() {
+// A WebKitWebDriver, ready once it answers its status.
+async function startDriver() {
   const port = await freePort();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: ["ignore", "ignore", "pipe"] });
   let said = "";
   driver.stderr.on("data", (data) => (said += data));
   const exited = new Promise((done) => driver.on("exit", done));
-  const browser = new WebKitBrowser(`http://127.0.0.1:${port}`, miniBrowser());
-  // Ready once it answers its status.
+  const address = `http://127.0.0.1:${port}`;
   const deadline = Date.now() + 20000;
   for (;;) {
     try {
-      await browser.call("GET", "/status");
+      await call(address, "GET", "/status");
       break;
     } catch (error) {
-      if (Date.now() > deadline || driver.exitCode !== null)
+      if (Date.now() > deadline || driver.exitCode !== null) {
+        driver.kill();
         throw new Error(`WebKitWebDriver did not start: ${said || error.message}`);
+      }
       await new Promise((done) => setTimeout(done, 50));
     }
   }
-  browser.stopDriver = async () => {
+  return { address, stop: async () => {
     driver.kill();
     await exited;
-  };
-  return browser;
+  } };
 }
 
+async function call(address, method, path, body) {
+  const response = await fetch(address + path, {
+    method, headers: { "Content-Type": "application/json; charset=utf-8" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = await response.json();
+  if (answer.value && answer.value.error)
+    throw new Error(`WebKitWebDriver: ${answer.value.error}: ${answer.value.message}`);
+  return answer.value;
+}
+
+export async function launchWebKit() {
+  return new WebKitBrowser(miniBrowser());
+}
+
+// One MiniBrowser, with one profile, as a pupil's browser: each page is a window of it, so
+// that pages share what the browser keeps (the service worker, its caches). The driver acts on
+// one window at a time: every command goes to its page's window, one after another.
 class WebKitBrowser {
-  constructor(address, binary) {
-    this.address = address;
+  constructor(binary) {
     this.binary = binary;
     this.pages = new Set();
+    this.queue = Promise.resolve();
+    this.started = null;
+    this.current = null;
   }
 
-  async call(method, path, body) {
-    const response = await fetch(this.address + path, {
-      method, headers: { "Content-Type": "application/json; charset=utf-8" },
-      body: body === undefined ? undefined : JSON.stringify(body),
+  // The session, started with the first page. Navigation returns at once, so that the page's
+  // recorder goes in before the page's scripts get far.
+  start() {
+    this.started ??= (async () => {
+      this.driver = await startDriver();
+      const session = await call(this.driver.address, "POST", "/session", { capabilities: { alwaysMatch: {
+        pageLoadStrategy: "none",
+        "webkitgtk:browserOptions": { binary: this.binary, args: ["--automation"] },
+      } } });
+      this.path = `/session/${session.sessionId}`;
+      // The first window stays empty, so that closing every page never ends the session.
+      this.home = this.current = await call(this.driver.address, "GET", this.path + "/window");
+    })();
+    return this.started;
+  }
+
+  // `command` alone on the driver, with the window `handle` current.
+  inWindow(handle, command) {
+    const turn = this.queue.then(async () => {
+      if (this.current !== handle) {
+        await call(this.driver.address, "POST", this.path + "/window", { handle });
+        this.current = handle;
+      }
+      return command((method, path, body) => call(this.driver.address, method, this.path + path, body));
     });
-    const answer = await response.json();
-    if (answer.value && answer.value.error)
-      throw new Error(`WebKitWebDriver: ${answer.value.error}: ${answer.value.message}`);
-    return answer.value;
+    this.queue = turn.catch(() => {});
+    return turn;
   }
 
-  // A page is a session: a MiniBrowser of its own, with a profile of its own. Navigation
-  // returns at once, so that the page's recorder goes in before the page's scripts get far.
   async newPage() {
-    const session = await this.call("POST", "/session", { capabilities: { alwaysMatch: {
-      pageLoadStrategy: "none",
-      "webkitgtk:browserOptions": { binary: this.binary, args: ["--automation"] },
-    } } });
-    const page = new WebKitPage(this, `/session/${session.sessionId}`);
+    await this.start();
+    // Opened from the empty window: the driver opens a window only from a current one.
+    const { handle } = await this.inWindow(this.home, (send) => send("POST", "/window/new", { type: "window" }));
+    const page = new WebKitPage(this, handle);
     this.pages.add(page);
     return page;
   }
@@ -105,7 +140,11 @@ class WebKitBrowser {
   async close() {
     for (const page of [...this.pages])
       await page.close();
-    await this.stopDriver();
+    if (this.started) {
+      await this.started;
+      await call(this.driver.address, "DELETE", this.path).catch(() => {});
+      await this.driver.stop();
+    }
   }
 }
 
@@ -132,9 +171,9 @@ function cannot(what) {
 }
 
 class WebKitPage {
-  constructor(browser, path) {
+  constructor(browser, handle) {
     this.browser = browser;
-    this.path = path;
+    this.handle = handle;
     this.listeners = { console: [], pageerror: [], request: [] };
     this.size = null;
     this.mouse = { click: (x, y) => this.pointer("mouse", x, y) };
@@ -150,7 +189,7 @@ class WebKitPage {
   }
 
   call(method, path, body) {
-    return this.browser.call(method, this.path + path, body);
+    return this.browser.inWindow(this.handle, (send) => send(method, path, body));
   }
 
   // Requests are not reported by the driver: the site's own record (site.mjs) has them.
@@ -321,7 +360,8 @@ class WebKitPage {
     if (!this.browser.pages.delete(this))
       return;
     await this.collect();
-    await this.call("DELETE", "");
+    await this.call("DELETE", "/window");
+    this.browser.current = null;
   }
 }
 
