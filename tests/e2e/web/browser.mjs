@@ -32,13 +32,19 @@ export const can = {
   // Requests held or answered by the test, and scripts run before the page's own.
   interceptRequests: engine !== "webkit",
   scriptsBeforeThePage: engine !== "webkit",
-  // Browser contexts of their own, and a page that bypasses the service worker.
-  contexts: engine !== "webkit",
+  // A page that bypasses the service worker.
+  bypassServiceWorker: engine === "chromium",
 };
 
 // Says in a test's output what the engine cannot do, and what the test does instead.
 export function instead(t, what) {
   t.diagnostic(`${engineNames[engine]}: ${what}`);
+}
+
+// The options of a test or a group that needs what the engine may not do: where it cannot, the
+// test is left out, saying why and where that is proven instead.
+export function onlyWhere(ability, why) {
+  return { skip: can[ability] ? false : `${engineNames[engine]}: ${why}` };
 }
 
 // What a machine without a GPU, and root, need; and no traffic of the browser's own, on a

@@ -7,7 +7,7 @@
 // Screenshots of every window go to ESERCIZIARIO_WEB_SCREENSHOTS.
 import assert from "node:assert/strict";
 import { after, afterEach, before, describe, test } from "node:test";
-import { launch, near } from "./browser.mjs";
+import { launch, near, onlyWhere } from "./browser.mjs";
 import { black, drawnArea, inkIn, inksAre, isClientArea, places, ProgramOnThePage, sentenceAt } from "./program.mjs";
 import { Site } from "./site.mjs";
 
@@ -310,7 +310,7 @@ describe("the site", () => {
     }
   });
 
-  test("says so in Italian while it loads", async () => {
+  test("says so in Italian while it loads", onlyWhere("interceptRequests", "its driver cannot hold the program's request"), async () => {
     const page = await browser.newPage();
     await page.setRequestInterception(true);
     let release;
@@ -338,7 +338,8 @@ describe("the site", () => {
       };
     }],
   ]) {
-    test(`says in Italian that a browser without ${missing} cannot open it`, async () => {
+    test(`says in Italian that a browser without ${missing} cannot open it`,
+         onlyWhere("scriptsBeforeThePage", `its driver cannot take ${missing} away before the page starts`), async () => {
       const page = await browser.newPage();
       try {
         await page.evaluateOnNewDocument(hide);
