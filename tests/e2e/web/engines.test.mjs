@@ -88,7 +88,6 @@ describe(`in ${engineNames[engine]}`, () => {
     const figures = `${engineNames[engine]}: first visit ${(bytes / 1e6).toFixed(2)} MB in ${visit.length} requests, ` +
                     `welcome box drawn ${(welcome / 1000).toFixed(2)} s after the link was opened`;
     t.diagnostic(figures);
-    console.log(`# figures: ${figures}`);
     assert.ok(bytes > 0);
   });
 });
