@@ -402,6 +402,11 @@ void PageTwin::forwardKey(val event) {
     for (const char* property :
          {"key", "code", "location", "repeat", "ctrlKey", "shiftKey", "altKey", "metaKey"})
         init.set(property, event[property]);
+    // WebKitGTK names Tab held with Shift "Unidentified" (GTK's ISO_Left_Tab), which Qt cannot
+    // read: the pupil could not go back a control. Its code still says Tab.
+    if (event["key"].as<std::string>() == "Unidentified" &&
+        event["code"].as<std::string>() == "Tab")
+        init.set("key", std::string("Tab"));
     init.set("bubbles", true);
     init.set("cancelable", true);
     const val copy = val::global("KeyboardEvent").new_(event["type"], init);

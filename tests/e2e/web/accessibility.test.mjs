@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
-import { launch } from "./browser.mjs";
+import { launch, onlyWhere } from "./browser.mjs";
 import { inksAre, places, ProgramOnThePage, sentenceAt } from "./program.mjs";
 import { Site } from "./site.mjs";
 
@@ -76,7 +76,7 @@ async function violations(page) {
     `${violation.id}: ${violation.nodes.map((node) => node.html).join(" | ")}`);
 }
 
-describe("for a screen reader", () => {
+describe("for a screen reader", onlyWhere("devTools", "Chromium's accessibility tree is read through DevTools; Firefox's is read through AT-SPI by screenreader_firefox.py"), () => {
   test("both exercises through the accessibility tree alone, the canvas showing the same", async () => {
     const program = await open();
     // The welcome box: an alert with its text, its OK focused.
@@ -232,7 +232,7 @@ describe("for a screen reader", () => {
   });
 });
 
-describe("with the keyboard alone", () => {
+describe("with the keyboard alone", onlyWhere("devTools", "Chromium's accessibility tree is read through DevTools; Firefox's is read through AT-SPI by screenreader_firefox.py; site.test.mjs does the keyboard road"), () => {
   test("both exercises, every window closed, the screen reader hearing where the focus is", async () => {
     const program = await open();
     await program.dismissWelcome("Enter");
@@ -304,7 +304,8 @@ describe("with the keyboard alone", () => {
   });
 });
 
-describe("on a touch screen with its own keyboard", () => {
+describe("on a touch screen with its own keyboard",
+         onlyWhere("emulateDevices", "no touch device or on-screen keyboard can be emulated; engines.test.mjs taps"), () => {
   const chrome = "AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Safari/537.36";
   const tablet = { width: 1366, height: 768, deviceScaleFactor: 1.5, isMobile: false, hasTouch: true, isLandscape: true };
   const devices = {

@@ -1,28 +1,80 @@
-// Debian's Chromium, headless, driven through puppeteer-core, and the page as a pupil meets it:
-// what the canvas shows read back as pixels, clicks and taps at points of the page, and keys
-// as a keyboard delivers them.
+// The browser the tests run in, and the page as a pupil meets it: what the canvas shows read
+// back as pixels, clicks and taps at points of the page, and keys as a keyboard delivers them.
+// ESERCIZIARIO_WEB_ENGINE names the engine, each Debian's own: "chromium" (the default) and
+// "firefox" through puppeteer-core (DevTools and WebDriver BiDi), "webkit" (MiniBrowser)
+// through its WebDriver (webdriver.mjs), which answers the part of puppeteer's API the tests use.
+// Firefox and WebKit need an X display (DISPLAY) for WebGL; `can` says which steps an engine
+// cannot do as the tests do them in Chromium, so that a test says so and does what it can.
 import { createRequire } from "node:module";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { launchWebKit } from "./webdriver.mjs";
 
 const require = createRequire(join(resolve(process.env.ESERCIZIARIO_WEB_MODULES), "_"));
 const puppeteer = require("puppeteer-core");
 const { PNG } = require("pngjs");
 
+export const engine = process.env.ESERCIZIARIO_WEB_ENGINE || "chromium";
+export const engineNames = { chromium: "Chromium", firefox: "Firefox ESR", webkit: "WebKitGTK" };
+if (!engineNames[engine])
+  throw new Error(`unknown ESERCIZIARIO_WEB_ENGINE ${engine}: chromium, firefox or webkit`);
+
+// What only some engines let a test do.
+export const can = {
+  // DevTools: key events carrying their text, letters inserted with no key event (an on-screen
+  // keyboard), touch points moved one by one, a reported platform, the accessibility tree.
+  devTools: engine === "chromium",
+  // A device's page: its size with touch, a device pixel ratio above 1, a mobile viewport.
+  emulateDevices: engine === "chromium",
+  // A finger's tap, as touch events (WebKitGTK's driver sends pointer actions as a mouse).
+  tap: engine !== "webkit",
+  // Requests held or answered by the test, and scripts run before the page's own.
+  interceptRequests: engine !== "webkit",
+  scriptsBeforeThePage: engine !== "webkit",
+  // A page that bypasses the service worker.
+  bypassServiceWorker: engine === "chromium",
+};
+
+// Says in a test's output what the engine cannot do, and what the test does instead.
+export function instead(t, what) {
+  t.diagnostic(`${engineNames[engine]}: ${what}`);
+}
+
+// The options of a test or a group that needs what the engine may not do: where it cannot, the
+// test is left out, saying why and where that is proven instead.
+export function onlyWhere(ability, why) {
+  return { skip: can[ability] ? false : `${engineNames[engine]}: ${why}` };
+}
+
 // What a machine without a GPU, and root, need; and no traffic of the browser's own, on a
 // machine whose network is closed.
-const flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-               "--disable-default-apps", "--no-first-run", "--disable-quic",
-               "--disable-features=Translate,MediaRouter,OptimizationHints"];
+const chromiumFlags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                       "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                       "--disable-default-apps", "--no-first-run", "--disable-quic",
+                       "--disable-features=Translate,MediaRouter,OptimizationHints"];
 if (process.getuid && process.getuid() === 0)
-  flags.push("--no-sandbox");
+  chromiumFlags.push("--no-sandbox");
+
+// Firefox's own traffic (updates, telemetry, safe browsing, captive portal checks) off.
+const firefoxPreferences = {
+  "app.update.enabled": false, "browser.safebrowsing.malware.enabled": false,
+  "browser.safebrowsing.phishing.enabled": false, "datareporting.policy.dataSubmissionEnabled": false,
+  "network.captive-portal-service.enabled": false, "network.connectivity-service.enabled": false,
+  "toolkit.telemetry.enabled": false, "extensions.update.enabled": false,
+};
 
 export async function launch() {
-  const profile = mkdtempSync(join(tmpdir(), "eserciziario-chromium-"));
-  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", args: flags,
-                                           userDataDir: profile, defaultViewport: null });
+  if (engine !== "chromium" && !process.env.DISPLAY)
+    throw new Error(`${engineNames[engine]} needs an X display for WebGL: DISPLAY is not set`);
+  if (engine === "webkit")
+    return launchWebKit();
+  const profile = mkdtempSync(join(tmpdir(), `eserciziario-${engine}-`));
+  const browser = engine === "firefox"
+    ? await puppeteer.launch({ browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true,
+                               userDataDir: profile, defaultViewport: null, extraPrefsFirefox: firefoxPreferences })
+    : await puppeteer.launch({ executablePath: "/usr/bin/chromium", args: chromiumFlags,
+                               userDataDir: profile, defaultViewport: null });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -107,10 +159,21 @@ export class Page {
     await this.page.mouse.click(x, y);
   }
 
-  // Keys as a keyboard sends them, with the text they type: a DevTools key event each, since a
-  // typed text that comes with no key event never reaches the program.
+  // Keys as a keyboard sends them, with the text they type. In Chromium a DevTools key event
+  // each, since a typed text that comes with no key event never reaches the program; elsewhere
+  // the key as WebDriver sends it, whose text the browser draws from the key itself.
   // `modifiers` names the keys held: "Alt", "Control", "Shift".
   async press(key, { code = key, text, windowsKeyCode, modifiers = [] } = {}) {
+    if (engine === "webkit")
+      return this.page.pressKey(key, modifiers);
+    if (engine === "firefox") {
+      for (const modifier of modifiers)
+        await this.page.keyboard.down(modifier);
+      await this.page.keyboard.press(key);
+      for (const modifier of [...modifiers].reverse())
+        await this.page.keyboard.up(modifier);
+      return;
+    }
     const session = await this.session();
     const held = modifiers.reduce((mask, name) => mask | { Alt: 1, Control: 2, Meta: 4, Shift: 8 }[name], 0);
     const common = { key, code, windowsVirtualKeyCode: windowsKeyCode, modifiers: held };
@@ -127,14 +190,18 @@ export class Page {
     for (const letter of text) {
       const [code, windowsKeyCode] = italian[letter] ||
         [/[a-z]/i.test(letter) ? "Key" + letter.toUpperCase() : "", letter.toUpperCase().charCodeAt(0)];
-      const modifiers = letter === "é" || /[A-Z]/.test(letter) ? ["Shift"] : [];
+      // Through WebDriver the key's value is its letter, which Shift would only change.
+      const modifiers = (letter === "é" && engine === "chromium") || /[A-Z]/.test(letter) ? ["Shift"] : [];
       await this.press(letter, { code, text: letter, windowsKeyCode, modifiers });
     }
   }
 
   async session() {
+    if (!can.devTools)
+      throw new Error(`${engineNames[engine]} has no DevTools session`);
     if (!this.cdp)
       this.cdp = await this.page.createCDPSession();
     return this.cdp;
   }
 }
+

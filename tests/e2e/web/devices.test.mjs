@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
-import { launch } from "./browser.mjs";
+import { launch, onlyWhere } from "./browser.mjs";
 import { inksAre, isClientArea, places, ProgramOnThePage, sentenceAt } from "./program.mjs";
 import { Site } from "./site.mjs";
 
@@ -86,7 +86,7 @@ async function doBothExercises(program, form1) {
   return { verbsWindow, menuWindow, first };
 }
 
-describe("on a touch screen", () => {
+describe("on a touch screen", onlyWhere("emulateDevices", "no touch device can be emulated (touch screen, pixel ratio, coarse pointer); engines.test.mjs taps"), () => {
   for (const name of ["tablet", "tablet-upright", "board", "phone"]) {
     test(`${name}: windows enlarged alike and sharp, everything done by finger`, async () => {
       const program = await open(name);

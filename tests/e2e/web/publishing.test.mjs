@@ -11,7 +11,7 @@ import { appendFileSync, copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileS
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
-import { launch } from "./browser.mjs";
+import { can, instead, launch } from "./browser.mjs";
 import { takesTheKeyboard } from "./notices.mjs";
 import { ProgramOnThePage } from "./program.mjs";
 import { Site } from "./site.mjs";
@@ -269,7 +269,7 @@ describe("after an error", () => {
     }
   });
 
-  test("a crash of the program says it stopped because of an error, not that it ended", async () => {
+  test("a crash of the program says it stopped because of an error, not that it ended", async (t) => {
     // A copy of the site, for this test only, whose program can be made to abort from outside.
     cpSync(siteFolder, served, { recursive: true });
     const glue = readFileSync(join(served, "eserciziario.js"), "utf8");
@@ -277,7 +277,10 @@ describe("after an error", () => {
     rewrite(join(served, "eserciziario.js"), glue.replace(/function abort\(/, 'Module["abortForTest"]=abort;function abort('));
     const page = await browser.newPage();
     try {
-      await page.setBypassServiceWorker(true);
+      if (can.bypassServiceWorker)
+        await page.setBypassServiceWorker(true);
+      else
+        instead(t, "no bypass of the service worker: its install fails on the altered program, which runs from the host");
       const program = new ProgramOnThePage(page);
       await page.setViewport({ width: 1280, height: 800 });
       await page.goto(host.origin + "/");

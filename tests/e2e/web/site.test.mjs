@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { statSync } from "node:fs";
 import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
-import { launch, near } from "./browser.mjs";
+import { launch, near, onlyWhere } from "./browser.mjs";
 import { focused, takesTheKeyboard } from "./notices.mjs";
 import { black, drawnArea, inkIn, inksAre, isClientArea, places, ProgramOnThePage, sentenceAt } from "./program.mjs";
 import { Site } from "./site.mjs";
@@ -330,7 +330,7 @@ describe("the site", () => {
     }
   });
 
-  test("says so in Italian while it loads", async () => {
+  test("says so in Italian while it loads", onlyWhere("interceptRequests", "its driver cannot hold the program's request"), async () => {
     const page = await browser.newPage();
     await page.setRequestInterception(true);
     let release;
@@ -462,7 +462,8 @@ describe("the site", () => {
       };
     }],
   ]) {
-    test(`says in Italian that a browser without ${missing} cannot open it`, async () => {
+    test(`says in Italian that a browser without ${missing} cannot open it`,
+         onlyWhere("scriptsBeforeThePage", `its driver cannot take ${missing} away before the page starts`), async () => {
       const page = await browser.newPage();
       try {
         await page.evaluateOnNewDocument(hide);
