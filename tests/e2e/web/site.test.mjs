@@ -349,7 +349,8 @@ describe("the site", () => {
     }
   });
 
-  test("shows the program's download as a bar of bytes received of the total, as they arrive on a school's line", async () => {
+  test("shows the program's download as a bar of bytes received of the total, as they arrive on a school's line",
+       onlyWhere("devTools", "its driver cannot slow the line to a school's"), async () => {
     const page = await browser.newPage();
     try {
       await page.setViewport({ width: 1280, height: 800 });
@@ -433,7 +434,8 @@ describe("the site", () => {
     });
   }
 
-  test("starts without its offline copy where the page may not even ask for a service worker", async () => {
+  test("starts without its offline copy where the page may not even ask for a service worker",
+       onlyWhere("scriptsBeforeThePage", "its driver cannot change the page before it starts"), async () => {
     const page = await browser.newPage();
     const program = new ProgramOnThePage(page);
     try {
