@@ -34,19 +34,19 @@ public:
     void tellTheRoomTheWindowsNeed(QSize room) const {
         using emscripten::val;
         val detail = val::object();
-        detail.set("larghezza", room.width());
-        detail.set("altezza", room.height());
+        detail.set(PAGINA_LARGHEZZA, room.width());
+        detail.set(PAGINA_ALTEZZA, room.height());
         val options = val::object();
         options.set("detail", detail);
         window_.call<bool>("dispatchEvent",
-                           val::global("CustomEvent").new_(val("eserciziario-misure"), options));
+                           val::global("CustomEvent").new_(val(PAGINA_MISURE), options));
     }
 
     // A program in a page never ends by itself: once its last window has closed, the page
     // says so in its own words.
     void tellTheProgramHasEnded() const {
         using emscripten::val;
-        window_.call<bool>("dispatchEvent", val::global("Event").new_(val("eserciziario-finito")));
+        window_.call<bool>("dispatchEvent", val::global("Event").new_(val(PAGINA_FINITO)));
     }
 
     bool fingerCanPoint() const {

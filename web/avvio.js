@@ -8,6 +8,9 @@
   const script = document.currentScript;
   const program = script.dataset.programma;
   const canvas = document.getElementById("schermo");
+  // The names of what the program tells the page (web/contratto.json, written into the page
+  // when the site is made).
+  const contract = JSON.parse(document.getElementById("contratto").textContent);
   const notices = ["caricamento", "non-adatto", "errore", "guasto", "stretto", "fine"].map((id) => document.getElementById(id));
 
   // What the page shows: a notice, or the program's canvas ("schermo"), which gives way to the
@@ -16,7 +19,7 @@
   let room = null; // what the windows need, as the program says at its start
   let uncovered = false; // whether the pupil has seen the program yet
   function tooNarrow() {
-    return room !== null && (window.innerWidth < room.larghezza || window.innerHeight < room.altezza);
+    return room !== null && (window.innerWidth < room[contract.larghezza] || window.innerHeight < room[contract.altezza]);
   }
   function render() {
     const shown = state === "schermo" && tooNarrow() ? "stretto" : state;
@@ -184,7 +187,7 @@
     }
     keepForOffline();
 
-    window.addEventListener("eserciziario-misure", (event) => {
+    window.addEventListener(contract.misure, (event) => {
       room = event.detail;
       render();
     });
@@ -196,7 +199,7 @@
       else
         render();
     });
-    window.addEventListener("eserciziario-finito", () => show("fine"));
+    window.addEventListener(contract.finito, () => show("fine"));
     // The program ends normally only by closing its last window, which it says itself; the loader
     // reports an abort or an exit with a code, and a fault of the program's code surfaces as an
     // uncaught WebAssembly error.
