@@ -69,8 +69,15 @@ void describeControl(QAccessibleInterface& control, std::vector<Node>& into) {
         node.description = control.text(QAccessible::Description);
         node.invalid = verdictOf(*widget) == Verdict::Wrong;
         node.readOnly = control.state().readOnly;
-        if (node.role == Role::TextInput && control.textInterface())
-            node.cursor = control.textInterface()->cursorPosition();
+        if (QAccessibleTextInterface* text = control.textInterface();
+            node.role == Role::TextInput && text) {
+            node.cursor = node.anchor = text->cursorPosition();
+            int start = 0, end = 0;
+            if (text->selectionCount() > 0)
+                text->selection(0, &start, &end);
+            if (start != end)
+                node.anchor = node.cursor == start ? end : start;
+        }
     }
     into.push_back(std::move(node));
 }
@@ -134,9 +141,16 @@ void type(QWidget& box, const QString& text) {
     field->editableTextInterface()->replaceText(0, field->textInterface()->characterCount(), text);
 }
 
-void moveCursor(QWidget& box, int position) {
-    if (QAccessibleTextInterface* text = accessible(box)->textInterface())
-        text->setCursorPosition(std::clamp(position, 0, text->characterCount()));
+void select(QWidget& box, int anchor, int cursor) {
+    QAccessibleTextInterface* text = accessible(box)->textInterface();
+    if (!text)
+        return;
+    anchor = std::clamp(anchor, 0, text->characterCount());
+    cursor = std::clamp(cursor, 0, text->characterCount());
+    if (anchor == cursor)
+        text->setCursorPosition(cursor);
+    else // from the anchor to the cursor: a selection made backwards keeps its cursor first
+        text->setSelection(0, anchor, cursor);
 }
 
 void focus(QWidget& control) {

@@ -35,6 +35,7 @@ struct Node {
     QString name;
     QString value{};       // a box's text; a role box's picked entry
     int cursor = 0;        // where a text box's cursor stands in its text
+    int anchor = 0;        // where its selection starts, the cursor's other end; the cursor if none
     QString description{}; // a box's text colour, in words
     bool invalid = false;  // a box whose text is red: a wrong answer
     bool readOnly = false;
@@ -56,7 +57,8 @@ Node describe(QWidget& window);
 void press(QWidget& control);                 // a button or a label that answers a click
 void pick(QWidget& roleBox, int entry);       // an entry of a role box's list
 void type(QWidget& box, const QString& text); // the whole text of a text box, as now typed
-void moveCursor(QWidget& box, int position);  // the cursor of a text box
+// The selection of a text box, from `anchor` to `cursor` (either way round); none when equal.
+void select(QWidget& box, int anchor, int cursor);
 void focus(QWidget& control); // the keyboard to the control, its window brought forward
 void close(QWidget& window);
 

@@ -4,6 +4,7 @@
 // caller, and every open window has an accessible twin in the page.
 #include "forms/platform.h"
 
+#include "forms/activationhistory.h"
 #include "forms/web/twin_web.h"
 #include "forms/window.h"
 
@@ -20,44 +21,11 @@ namespace forms {
 namespace {
 
 // The page has no window manager to give the keyboard to another window once the active one
-// has closed; here, as on a desktop, the window that was active before it takes it back.
-class ActivationHistory : public QObject {
-public:
-    static void follow() {
-        static const ActivationHistory* const history = new ActivationHistory;
-        Q_UNUSED(history);
-    }
-
-private:
-    ActivationHistory()
-        : QObject(QCoreApplication::instance()) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* window = qobject_cast<QWidget*>(watched);
-        if (!window || !window->isWindow())
-            return false;
-        if (event->type() == QEvent::WindowActivate) {
-            recent_.removeAll(window);
-            recent_.append(window);
-        } else if (event->type() == QEvent::Hide) {
-            QMetaObject::invokeMethod(this, &ActivationHistory::giveBackTheKeyboard,
-                                      Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-    void giveBackTheKeyboard() {
-        if (QApplication::activeWindow())
-            return;
-        for (auto window = recent_.crbegin(); window != recent_.crend(); ++window)
-            if (*window && (*window)->isVisible())
-                return bringForward(**window);
-    }
-
-    QList<QPointer<QWidget>> recent_; // the last active last
-};
+// has closed: the history does, from the first window on.
+void followActivations() {
+    [[maybe_unused]] static const ActivationHistory* const history =
+        new ActivationHistory(QCoreApplication::instance());
+}
 
 // The box a load step raised that the pupil has not dismissed yet.
 QPointer<QDialog> boxUp;
@@ -169,7 +137,7 @@ private:
 } // namespace
 
 void showModal(std::unique_ptr<QDialog> box) {
-    ActivationHistory::follow();
+    followActivations();
     keepTheTwinOfEveryWindow();
     boxUp = box.release();
     QObject::connect(boxUp, &QDialog::finished, boxUp, &QObject::deleteLater);
@@ -177,7 +145,7 @@ void showModal(std::unique_ptr<QDialog> box) {
 }
 
 void showNewWindow(Window& window) {
-    ActivationHistory::follow();
+    followActivations();
     keepTheTwinOfEveryWindow();
     [[maybe_unused]] static const QMetaObject::Connection pageWatched =
         QObject::connect(QGuiApplication::primaryScreen(), &QScreen::availableGeometryChanged,

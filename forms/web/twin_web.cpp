@@ -6,12 +6,14 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,10 +40,14 @@ constexpr char visuallyHidden[] =
     "position:fixed;left:0;top:0;width:1px;height:1px;margin:0;padding:0;border:0;"
     "overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap";
 
-// The elements of a control's twin: the element itself, and the one that holds its description.
+// The elements of a control's twin: the element itself, and the one that holds its description;
+// for a text box, the selection last put in it, so that the page's own moves of it (an on-screen
+// keyboard's caret gestures) are told from the program's, which it echoes.
 struct Twin {
     val element = val::undefined();
     val description = val::undefined();
+    int anchor = -1;
+    int cursor = -1;
 };
 
 // True when two twins differ only in what a control shows now (texts, picks, colours), which
@@ -56,6 +62,16 @@ bool sameShape(const Node& a, const Node& b) {
     return true;
 }
 
+// The node of `control` in a window's twin; none if it has no node.
+const Node* find(const Node& in, const QWidget* control) {
+    if (in.control == control)
+        return &in;
+    for (const Node& child : in.children)
+        if (const Node* found = find(child, control))
+            return found;
+    return nullptr;
+}
+
 class PageTwin : public QObject {
 public:
     PageTwin();
@@ -64,6 +80,9 @@ public:
     void sync();
     // An event of the page: on the twin, a key, a press on the canvas.
     void handle(val event);
+    // Out of reach while a notice of the page stands in the canvas's place (the program's end,
+    // an error, a page too narrow): neither Tab nor a screen reader finds windows nobody sees.
+    void followTheCanvas();
 
 private:
     struct Shown {
@@ -81,11 +100,15 @@ private:
     using Numbers = std::vector<std::pair<int, const QWidget*>>;
     val make(const Node& node, Numbers& numbers);
     int number(QWidget* control, Numbers& numbers);
-    void show(const Node& node);
+    void show(const Node& now, const Node* before);
+    void showSelection(Twin& twin, const Node& node);
+    void followThePagesSelection();
     void forget(const Shown& shown);
     QWidget* controlOf(val element) const;
     void mirrorFocus();
     void forwardKey(val event);
+    bool programShown() const;
+    void describeForThePage(val event) const;
 
     val document_ = val::global("document");
     val canvas_ = val::undefined();
@@ -95,8 +118,11 @@ private:
     std::map<int, QPointer<QWidget>> controls_; // by the number in an element's data-gemello
     int lastNumber_ = 0;
     bool syncPosted_ = false;
+    bool syncing_ = false;
     bool mirroring_ = false;
-    bool composing_ = false;
+    // The text input where an on-screen keyboard is composing a letter; once it is gone (its window
+    // closed mid-letter, with no end to the composition), no other input is held by it.
+    val composingIn_ = val::null();
 };
 
 PageTwin* pageTwin = nullptr;
@@ -106,8 +132,15 @@ void onPageEvent(val event) {
         pageTwin->handle(event);
 }
 
+// A mutation observer's call: the records and the observer.
+void onCanvasChanged(val, val) {
+    if (pageTwin)
+        pageTwin->followTheCanvas();
+}
+
 EMSCRIPTEN_BINDINGS(eserciziario_twin) {
     emscripten::function("eserciziarioGemello", &onPageEvent);
+    emscripten::function("eserciziarioSchermo", &onCanvasChanged);
 }
 
 PageTwin::PageTwin()
@@ -130,9 +163,17 @@ PageTwin::PageTwin()
     for (const char* type :
          {"click", "input", "change", "focusin", "compositionstart", "compositionend"})
         root_.call<void>("addEventListener", std::string(type), handler);
-    for (const char* type : {"keydown", "keyup"})
+    for (const char* type : {"keydown", "keyup", "selectionchange"})
         document_.call<void>("addEventListener", std::string(type), handler, true);
+    val::global("window").call<void>("addEventListener", std::string("eserciziario-descrivi"),
+                                     handler);
     canvas_.call<void>("addEventListener", std::string("mousedown"), handler);
+    val watched = val::object();
+    watched.set("attributes", true);
+    val::global("MutationObserver")
+        .new_(val::module_property("eserciziarioSchermo"))
+        .call<void>("observe", canvas_, watched);
+    followTheCanvas();
 
     QCoreApplication::instance()->installEventFilter(this);
     // At once, not after the event: a touch screen's keyboard rises only for a focus given
@@ -251,10 +292,12 @@ val PageTwin::make(const Node& node, Numbers& numbers) {
     return element("span");
 }
 
-// What each control shows now, in the elements of its twin.
-void PageTwin::show(const Node& node) {
-    for (const Node& child : node.children)
-        show(child);
+// What each control shows now, in the elements of its twin. `before` is what they showed, when
+// the twin was not made anew: a selection is put in a text input only when the program moved it,
+// never over the page's own, which the program then follows.
+void PageTwin::show(const Node& node, const Node* before) {
+    for (std::size_t i = 0; i < node.children.size(); ++i)
+        show(node.children[i], before ? &before->children[i] : nullptr);
     if (node.role != Role::TextInput && node.role != Role::Select)
         return;
     Twin& twin = twins_[node.control];
@@ -271,13 +314,45 @@ void PageTwin::show(const Node& node) {
     }
     box.set("readOnly", node.readOnly);
     // Never under the pupil's fingers while a touch screen's keyboard composes a letter.
-    if (composing_ && box.strictlyEquals(document_["activeElement"]))
+    if (box.strictlyEquals(composingIn_))
         return;
-    if (QString::fromStdString(box["value"].as<std::string>()) != node.value)
+    bool moved = !before || before->cursor != node.cursor || before->anchor != node.anchor;
+    if (QString::fromStdString(box["value"].as<std::string>()) != node.value) {
         box.set("value", utf8(node.value));
-    if (box.strictlyEquals(document_["activeElement"]) &&
-        box["selectionStart"].as<int>() != node.cursor)
-        box.call<void>("setSelectionRange", node.cursor, node.cursor);
+        moved = true; // a new value puts the page's caret at its end
+    }
+    if (moved)
+        showSelection(twin, node);
+}
+
+// The program's selection in a text box, in its twin input while that has the page's focus (an
+// input without it keeps no caret that anybody sees).
+void PageTwin::showSelection(Twin& twin, const Node& node) {
+    if (!twin.element.strictlyEquals(document_["activeElement"]))
+        return;
+    twin.anchor = node.anchor;
+    twin.cursor = node.cursor;
+    twin.element.call<void>("setSelectionRange", std::min(node.anchor, node.cursor),
+                            std::max(node.anchor, node.cursor),
+                            std::string(node.cursor < node.anchor ? "backward" : "forward"));
+}
+
+// A selection the page made in the focused twin input (an on-screen keyboard's caret gestures,
+// a phone's selection handles), in the program's box; not the program's own, echoed back.
+void PageTwin::followThePagesSelection() {
+    const val box = document_["activeElement"];
+    QWidget* control = box.isNull() ? nullptr : controlOf(box);
+    if (!control || box["tagName"].as<std::string>() != "INPUT" || box.strictlyEquals(composingIn_))
+        return;
+    Twin& twin = twins_[control];
+    const int start = box["selectionStart"].as<int>(), end = box["selectionEnd"].as<int>();
+    const bool backward = box["selectionDirection"].as<std::string>() == "backward";
+    const int anchor = backward ? end : start, cursor = backward ? start : end;
+    if (anchor == twin.anchor && cursor == twin.cursor)
+        return;
+    twin.anchor = anchor;
+    twin.cursor = cursor;
+    twin::select(*control, anchor, cursor);
 }
 
 // The bookkeeping of a window's twin, once it is gone or made anew.
@@ -289,26 +364,36 @@ void PageTwin::forget(const Shown& shown) {
 }
 
 void PageTwin::sync() {
+    // The twin's own changes raise events of the page at once (a focus moved, a letter being
+    // composed ended by the removal of its input), whose handlers come back here: their sync
+    // waits until this one is done.
+    if (syncing_)
+        return postSync();
+    syncing_ = true;
     syncPosted_ = false;
     std::vector<QWidget*> open;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (twin::hasTwin(*window))
             open.push_back(window);
+    std::vector<val> gone;
     for (auto it = windows_.begin(); it != windows_.end();) {
         if (it->window && std::find(open.begin(), open.end(), it->window) != open.end()) {
             ++it;
             continue;
         }
         forget(*it);
-        it->element.call<void>("remove");
+        gone.push_back(it->element);
         it = windows_.erase(it);
     }
+    for (val& element : gone)
+        element.call<void>("remove");
     for (QWidget* window : open) {
         Node now = twin::describe(*window);
         auto shown = std::find_if(windows_.begin(), windows_.end(),
                                   [window](const Shown& shown) { return shown.window == window; });
         if (shown != windows_.end() && shown->node == now)
             continue;
+        bool madeAnew = true;
         if (shown == windows_.end()) {
             windows_.push_back({window, now, val::undefined(), {}});
             shown = std::prev(windows_.end());
@@ -320,11 +405,14 @@ void PageTwin::sync() {
             val element = make(now, shown->numbers);
             shown->element.call<void>("replaceWith", element);
             shown->element = element;
+        } else {
+            madeAnew = false;
         }
+        show(now, madeAnew ? nullptr : &shown->node);
         shown->node = std::move(now);
-        show(shown->node);
     }
     mirrorFocus();
+    syncing_ = false;
 }
 
 void PageTwin::postSync() {
@@ -372,18 +460,28 @@ QWidget* PageTwin::controlOf(val of) const {
 }
 
 // The page's focus on the twin of the control that has the program's focus, or of its active
-// window when no control has it.
+// window when no control has it; a text input just focused shows the program's selection, not
+// the one the browser gives it.
 void PageTwin::mirrorFocus() {
     const QWidget* focused = QApplication::focusWidget();
     const QWidget* target = focused ? focused : QApplication::activeWindow();
     const auto twin = target ? twins_.find(target) : twins_.end();
-    if (twin == twins_.end() || twin->second.element.strictlyEquals(document_["activeElement"]))
+    if (twin == twins_.end())
         return;
-    val options = val::object();
-    options.set("preventScroll", true);
-    mirroring_ = true;
-    twin->second.element.call<void>("focus", options);
-    mirroring_ = false;
+    if (!twin->second.element.strictlyEquals(document_["activeElement"])) {
+        val options = val::object();
+        options.set("preventScroll", true);
+        mirroring_ = true;
+        twin->second.element.call<void>("focus", options);
+        mirroring_ = false;
+        twin->second.anchor = -1;
+    }
+    if (twin->second.anchor != -1)
+        return;
+    for (const Shown& shown : windows_)
+        if (shown.window == target->window())
+            if (const Node* node = find(shown.node, target); node && node->role == Role::TextInput)
+                showSelection(twin->second, *node);
 }
 
 // A key pressed on the twin (or nowhere) reaches the program as on the canvas, where Qt listens:
@@ -396,6 +494,10 @@ void PageTwin::forwardKey(val event) {
     const val target = event["target"];
     if (!truthy(root_.call<val>("contains", target)) && !target.strictlyEquals(document_["body"]))
         return; // the page's own notices and their buttons
+    // With no window left, or a notice of the page in the program's place (its end, an error,
+    // a page too narrow), every key is the page's: Qt would take it for no window at all.
+    if (windows_.empty() || !programShown())
+        return;
     if (truthy(event["isComposing"]) || event["keyCode"].as<int>() == 229)
         return;
     val init = val::object();
@@ -412,14 +514,99 @@ void PageTwin::forwardKey(val event) {
     const val copy = val::global("KeyboardEvent").new_(event["type"], init);
     const bool taken = !canvas_.call<bool>("dispatchEvent", copy);
     const std::string key = event["key"].as<std::string>();
-    const bool browsers = truthy(event["ctrlKey"]) || truthy(event["metaKey"]) ||
-                          (key.size() > 1 && key[0] == 'F' && std::isdigit(key[1]));
+    const bool command = truthy(event["ctrlKey"]) || truthy(event["metaKey"]);
+    const bool functionKey = key.size() > 1 && key[0] == 'F' && std::isdigit(key[1]);
+    // Reloading is the browser's, whatever the program makes of the key.
+    const bool reload = functionKey || (command && (key == "r" || key == "R"));
     if (!taken && key == "Escape" && event["type"].as<std::string>() == "keydown") {
         if (QWidget* active = QApplication::activeWindow(); active && twin::hasTwin(*active))
             twin::close(*active);
     }
-    if (taken || !browsers)
+    if (!reload && (taken || !command))
         event.call<void>("preventDefault");
+}
+
+void PageTwin::followTheCanvas() {
+    const bool shown = programShown();
+    if (truthy(root_["inert"]) == !shown)
+        return;
+    root_.set("inert", !shown);
+    if (shown)
+        postSync(); // the page's focus back where the program's is
+}
+
+// True while the page shows the canvas, not one of its notices in its place.
+bool PageTwin::programShown() const {
+    return val::global("getComputedStyle")(canvas_)["visibility"].as<std::string>() != "hidden";
+}
+
+// What the program says of its open windows now, afresh from its accessibility model and not
+// from the twin, with where each window and control lies on the page: the page's tests hold the
+// twin to it (a window event "eserciziario-descrivi" gets it in its detail, as JSON text), and
+// the memory the program holds.
+void PageTwin::describeForThePage(val event) const {
+    const auto quoted = [](const QString& text) {
+        QString json = QStringLiteral("\"");
+        for (const QChar c : text) {
+            if (c == u'"' || c == u'\\')
+                json += u'\\';
+            if (c.unicode() < 0x20)
+                json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+            else
+                json += c;
+        }
+        return json + u'"';
+    };
+    const qreal factor = [] {
+        const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+        return windows.isEmpty() ? 1.0
+                                 : windows.front()->devicePixelRatio() /
+                                       val::global("devicePixelRatio").as<double>();
+    }();
+    const auto onThePage = [factor](const QRect& rect) {
+        const QRectF page(QPointF(rect.topLeft()) * factor, QSizeF(rect.size()) * factor);
+        return QStringLiteral("[%1,%2,%3,%4]")
+            .arg(page.x())
+            .arg(page.y())
+            .arg(page.width())
+            .arg(page.height());
+    };
+    QStringList windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!twin::hasTwin(*window))
+            continue;
+        QStringList controls;
+        const std::function<void(const Node&)> add = [&](const Node& node) {
+            for (const Node& child : node.children)
+                add(child);
+            if (node.role == Role::Window || node.role == Role::Alert || !node.control)
+                return;
+            const QRect rect(node.control->mapToGlobal(QPoint(0, 0)), node.control->size());
+            controls << QStringLiteral("{\"ruolo\":%1,\"nome\":%2,\"valore\":%3,\"cursore\":%4,"
+                                       "\"ancora\":%5,\"scelta\":%6,\"voci\":%7,\"rosso\":%8,"
+                                       "\"fuoco\":%9,\"rettangolo\":%10}")
+                            .arg(int(node.role))
+                            .arg(quoted(node.name), quoted(node.value))
+                            .arg(node.cursor)
+                            .arg(node.anchor)
+                            .arg(node.picked)
+                            .arg(node.entries.size())
+                            .arg(node.invalid ? "true" : "false",
+                                 node.control == QApplication::focusWidget() ? "true" : "false",
+                                 onThePage(rect));
+        };
+        const Node node = twin::describe(*window);
+        add(node);
+        windows << QStringLiteral("{\"id\":%7,\"nome\":%1,\"avviso\":%2,\"attiva\":%3,"
+                                  "\"cornice\":%4,\"interno\":%5,\"controlli\":[%6]}")
+                       .arg(quoted(node.name), node.role == Role::Alert ? "true" : "false",
+                            window == QApplication::activeWindow() ? "true" : "false",
+                            onThePage(window->frameGeometry()), onThePage(window->geometry()),
+                            controls.join(u','), QString::number(quintptr(window)));
+    }
+    event["detail"].set("finestre", utf8(u'[' + windows.join(u',') + u']'));
+    // And how much memory the program holds: its whole linear memory, which never shrinks.
+    event["detail"].set("memoria", double(__builtin_wasm_memory_size(0)) * 65536);
 }
 
 void PageTwin::handle(val event) {
@@ -430,15 +617,23 @@ void PageTwin::handle(val event) {
     } else if (type == "mousedown") {
         event.call<void>("preventDefault");
         return;
-    } else if (type == "compositionstart" || type == "compositionend") {
-        composing_ = type == "compositionstart";
-        if (composing_)
-            return;
+    } else if (type == "eserciziario-descrivi") {
+        return describeForThePage(event);
+    } else if (type == "selectionchange") {
+        if (!mirroring_)
+            followThePagesSelection();
+        return;
+    } else if (type == "compositionstart") {
+        composingIn_ = target;
+        return;
+    } else if (type == "compositionend") {
+        composingIn_ = val::null();
     }
     if (type == "focusin" && mirroring_)
         return;
     QWidget* control = controlOf(target);
     if (control && type == "focusin") {
+        twins_[control].anchor = -1; // the program's selection, once it has the focus
         twin::focus(*control);
     } else if (control && type == "click") {
         if (truthy(target.call<val>("hasAttribute", std::string("data-chiudi"))))
@@ -450,7 +645,7 @@ void PageTwin::handle(val event) {
             twin::pick(*control, target["selectedIndex"].as<int>());
         } else {
             twin::type(*control, QString::fromStdString(target["value"].as<std::string>()));
-            twin::moveCursor(*control, target["selectionStart"].as<int>());
+            followThePagesSelection();
         }
     }
     sync();

@@ -9,6 +9,10 @@
 // typing on the twin are the pupil's own on the program. Keys pressed there reach the program
 // as keys on the canvas would, so the desktop's keyboard road holds; a key the program does not
 // take is the page's, but Escape, which closes the active window as no other key can in a page.
+// The keys that reload the page are always the browser's; and once no window is left, or while
+// a notice of the page stands in the canvas's place, every key is the page's and the twin is out
+// of reach. A selection in a text box is the same in the program's box and in its twin input,
+// whichever of the two made it.
 // A tapped text box puts the page's focus on its text input, so a touch screen's keyboard rises
 // and types into it; a tapped button does not. The canvas itself takes no focus and is hidden
 // from screen readers.

@@ -108,6 +108,8 @@ private slots:
     void aMessageBoxIsAnAlertWithItsTextAndItsButton();
     void actionsAreThePupilsOwn();
     void focusOnAControlBringsItsWindowForward();
+    void aSelectionIsMirroredBothWays_data();
+    void aSelectionIsMirroredBothWays();
 };
 
 // Top to bottom, then left to right; frames with their caption hold their controls, a frame
@@ -185,7 +187,7 @@ void TestTwin::actionsAreThePupilsOwn() {
 
     auto& box = window->control<QLineEdit>("Box");
     forms::twin::type(box, "è uscita");
-    forms::twin::moveCursor(box, 2);
+    forms::twin::select(box, 2, 2);
     QCOMPARE(box.text(), "è uscita");
     QCOMPARE(box.cursorPosition(), 2);
     box.setReadOnly(true);
@@ -204,6 +206,34 @@ void TestTwin::focusOnAControlBringsItsWindowForward() {
     forms::twin::focus(box);
     QTRY_COMPARE(QApplication::activeWindow(), &*first);
     QTRY_COMPARE(QApplication::focusWidget(), &box);
+}
+
+// An on-screen keyboard types over what is selected in the box, and its own selection gestures
+// reach the box: the selection, and which end of it the cursor is at, go both ways.
+void TestTwin::aSelectionIsMirroredBothWays_data() {
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("forwards") << 2 << 5 << "usc";
+    QTest::newRow("backwards") << 5 << 2 << "usc";
+    QTest::newRow("none") << 3 << 3 << "";
+    QTest::newRow("past the end") << 0 << 99 << "è uscita";
+}
+
+void TestTwin::aSelectionIsMirroredBothWays() {
+    QFETCH(int, anchor);
+    QFETCH(int, cursor);
+    QFETCH(QString, selected);
+    OpenFixture window;
+    auto& box = window->control<QLineEdit>("Box");
+    box.setText("è uscita");
+    box.selectAll();
+    forms::twin::select(box, anchor, cursor);
+    QCOMPARE(box.selectedText(), selected);
+    QCOMPARE(box.cursorPosition(), std::min(cursor, 8));
+    const Node twin = forms::twin::describe(*window).children[3];
+    QCOMPARE(twin.cursor, std::min(cursor, 8));
+    QCOMPARE(twin.anchor, std::min(anchor, 8));
 }
 
 QTEST_MAIN(TestTwin)

@@ -304,6 +304,158 @@ describe("with the keyboard alone", onlyWhere("devTools", "Chromium's accessibil
   });
 });
 
+describe("the browser's own keys", () => {
+  // The keys that reload the page, as the page's last listener sees them: whether anybody kept
+  // them from the browser; then the test keeps the page from reloading.
+  async function watchReloadKeys(program) {
+    await program.page.evaluate(() => {
+      window.reloadKeysPrevented = [];
+      window.addEventListener("keydown", (event) => {
+        if (event.isTrusted && (event.key === "F5" || (event.ctrlKey && event.key === "r"))) {
+          window.reloadKeysPrevented.push(event.defaultPrevented);
+          event.preventDefault();
+        }
+      });
+    });
+    return async () => {
+      await program.pressNamed("F5");
+      await program.pressNamed("r", ["Control"]);
+      return program.page.evaluate(() => window.reloadKeysPrevented.splice(0));
+    };
+  }
+
+  // Once a notice stands in the program's place, its windows gone (the end) or not (a crash),
+  // with the notice's button.
+  const ends = {
+    "the last window closed": [async (program) => {
+      await program.pressNamed("Escape");
+    }, "#fine", "Ricomincia"],
+    "a crash": [async (program) => {
+      await program.page.evaluate(() =>
+        window.dispatchEvent(new ErrorEvent("error", { error: new WebAssembly.RuntimeError("prova") })));
+    }, "#guasto", "Riprova"],
+  };
+  for (const [end, [bring, notice, button]] of Object.entries(ends)) {
+    test(`reload keys always reach the browser, and after ${end} Tab reaches the notice's button`, async () => {
+      const program = await open();
+      const reloadKeysPrevented = await watchReloadKeys(program);
+      await program.dismissWelcome("Enter");
+      assert.deepEqual(await reloadKeysPrevented(), [false, false], "with the program's windows open");
+      await bring(program);
+      await program.page.waitForSelector(notice, { visible: true });
+      assert.deepEqual(await reloadKeysPrevented(), [false, false], `after ${end}`);
+      // From the page's body, where a click on the notice's text leaves the focus.
+      await program.page.click(`${notice} p`);
+      assert.equal(await program.page.evaluate(() => document.activeElement === document.body), true);
+      await program.pressNamed("Tab");
+      assert.equal(await program.page.evaluate(() => document.activeElement.textContent), button);
+    });
+  }
+});
+
+describe("an on-screen keyboard and the box it types into agree",
+         onlyWhere("devTools", "no on-screen keyboard's letters or compositions can be sent without a key"), () => {
+  const [boxName] = answers[0];
+
+  // Waits until the program's box holds `holds`; the box as it is then.
+  async function waitForBox(program, holds, what) {
+    const deadline = Date.now() + 10000;
+    for (;;) {
+      const box = await program.programsBox(boxName);
+      if (holds(box))
+        return box;
+      if (Date.now() > deadline)
+        assert.fail(`${what}: the program's box is ${JSON.stringify(box)}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+  // The selection of the page's focused text input, as [anchor, cursor].
+  const pagesSelection = (program) => program.page.evaluate(() => {
+    const input = document.activeElement;
+    return input.selectionDirection === "backward" ? [input.selectionEnd, input.selectionStart]
+                                                   : [input.selectionStart, input.selectionEnd];
+  });
+
+  // The verb window open, "andare" typed into its first box, which has the keyboard.
+  async function typedInto(program) {
+    const form1 = await program.dismissWelcome("Enter");
+    const verbsWindow = await program.openBy(form1, main.verbsButton, verbs);
+    await program.clickInto(verbsWindow, verbs.answerBoxes[0]);
+    await program.page.waitForFunction((name) => document.activeElement.getAttribute("aria-label") === name, {}, boxName);
+    await program.type("andare");
+    await waitForBox(program, (box) => box.value === "andare" && box.cursor === 6, "typed");
+    return verbsWindow;
+  }
+
+  test("a word selected in the box is typed over", async () => {
+    const program = await open();
+    const verbsWindow = await typedInto(program);
+    // The mouse drawn across the word selects it, on the canvas.
+    const box = verbs.answerBoxes[0];
+    const y = verbsWindow.y + Math.round((box[1] + box[3] / 2) * program.scale);
+    await program.page.mouse.move(verbsWindow.x + Math.round((box[0] + 2) * program.scale), y);
+    await program.page.mouse.down();
+    for (const step of [20, 40, 60, 80])
+      await program.page.mouse.move(verbsWindow.x + Math.round((box[0] + step) * program.scale), y);
+    await program.page.mouse.up();
+    const selected = await waitForBox(program, (shown) => shown.anchor !== shown.cursor, "selected");
+    await program.page.waitForFunction(([anchor, cursor]) => {
+      const input = document.activeElement;
+      return Math.min(input.selectionStart, input.selectionEnd) === Math.min(anchor, cursor) &&
+             Math.max(input.selectionStart, input.selectionEnd) === Math.max(anchor, cursor);
+    }, { timeout: 5000 }, [selected.anchor, selected.cursor]).catch(async () =>
+      assert.deepEqual(await pagesSelection(program), [selected.anchor, selected.cursor], "the selection in the page"));
+    await program.typeOnScreen("x");
+    await waitForBox(program, (shown) => shown.value === "x", "typed over");
+  });
+
+  test("the keyboard's own caret moves reach the box, and stay through the cursor's blinking", async () => {
+    const program = await open();
+    const verbsWindow = await typedInto(program);
+    // As a keyboard's caret gesture moves it: in the page, with no key and no text.
+    await program.page.evaluate(() => document.activeElement.setSelectionRange(2, 2));
+    await waitForBox(program, (shown) => shown.cursor === 2 && shown.anchor === 2, "the caret moved in the page");
+    // Twice the canvas's cursor blinks, each a timer of the program's.
+    const area = verbs.answerBoxes[0];
+    const looks = (picture) => {
+      const pixels = [];
+      for (let y = area[1] + 2; y < area[1] + area[3] - 2; y += 1)
+        for (let x = area[0] + 2; x < area[0] + area[2] - 2; x += 1)
+          pixels.push(picture.at(verbsWindow.x + Math.round(x * program.scale), verbsWindow.y + Math.round(y * program.scale)).join());
+      return pixels.join(";");
+    };
+    let last = null, changes = -1;
+    await program.waitForPicture((picture) => {
+      const now = looks(picture);
+      changes += now !== last ? 1 : 0;
+      last = now;
+      return changes >= 2;
+    });
+    assert.deepEqual(await pagesSelection(program), [2, 2], "the page's caret where the keyboard put it");
+    await program.typeOnScreen("x");
+    await waitForBox(program, (shown) => shown.value === "anxdare" && shown.cursor === 3, "typed at the caret");
+  });
+
+  test("a letter being composed when its window closes holds no other box", async () => {
+    const program = await open();
+    await typedInto(program);
+    const session = await program.session();
+    await session.send("Input.imeSetComposition", { text: "e", selectionStart: 1, selectionEnd: 1 });
+    await program.activate("button", `Chiudi ${verbs.title}`);
+    await program.page.waitForFunction(() => document.querySelectorAll("#gemello [role=dialog]").length === 1);
+    // The verb window again, a new one: keys typed into its box show in the page.
+    await program.waitForFocusOn(program.main, main.verbsButton);
+    await program.pressNamed("Space");
+    const verbsWindow = program.placeNext(verbs);
+    await program.waitForWindow(verbs, verbsWindow);
+    await program.clickInto(verbsWindow, verbs.answerBoxes[0]);
+    await program.page.waitForFunction((name) => document.activeElement.getAttribute("aria-label") === name, {}, boxName);
+    await program.type("uscire");
+    await waitForBox(program, (shown) => shown.value === "uscire", "typed in the new window");
+    await program.page.waitForFunction(() => document.activeElement.value === "uscire", { timeout: 10000 });
+  });
+});
+
 describe("on a touch screen with its own keyboard",
          onlyWhere("emulateDevices", "no touch device or on-screen keyboard can be emulated; engines.test.mjs taps"), () => {
   const chrome = "AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Safari/537.36";

@@ -379,6 +379,26 @@ export class ProgramOnThePage extends Page {
     return (find(await this.accessibilityTree()) || {}).name ?? null;
   }
 
+  // What the program says of its open windows now, from its own accessibility model (not the
+  // twin): for each its caption, whether it is a box or active, its frame on the page, and its
+  // controls with their values, selections, picks, verdicts and rectangles on the page.
+  async windowsAsTheProgramSays() {
+    return this.page.evaluate(() => {
+      const asked = new CustomEvent("eserciziario-descrivi", { detail: {} });
+      window.dispatchEvent(asked);
+      return asked.detail.finestre === undefined ? null : JSON.parse(asked.detail.finestre);
+    });
+  }
+
+  // The text box named `name` as the program has it: its value, cursor and selection's anchor.
+  async programsBox(name) {
+    for (const window of (await this.windowsAsTheProgramSays()) || [])
+      for (const control of window.controlli)
+        if (control.nome === name)
+          return { value: control.valore, cursor: control.cursore, anchor: control.ancora, area: control.rettangolo };
+    return null;
+  }
+
   // The element a screen reader finds by role and name, once it is there.
   async twin(role, name) {
     return this.page.waitForSelector(`aria/${name}[role="${role}"]`, { timeout: 20000 });
@@ -407,6 +427,8 @@ export class ProgramOnThePage extends Page {
       Backspace: { key: "Backspace", code: "Backspace", windowsKeyCode: 8 },
       ArrowDown: { key: "ArrowDown", code: "ArrowDown", windowsKeyCode: 40 },
       ArrowUp: { key: "ArrowUp", code: "ArrowUp", windowsKeyCode: 38 },
+      F5: { key: "F5", code: "F5", windowsKeyCode: 116 },
+      r: { key: "r", code: "KeyR", windowsKeyCode: 82 },
     };
     await this.press(keys[name].key, { ...keys[name], modifiers });
   }
