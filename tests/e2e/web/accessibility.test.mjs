@@ -306,15 +306,24 @@ describe("with the keyboard alone", onlyWhere("devTools", "Chromium's accessibil
 
 describe("the browser's own keys", () => {
   // The keys that reload the page, as the page's last listener sees them: whether anybody kept
-  // them from the browser; then the test keeps the page from reloading.
+  // them from the browser; then the test keeps the page from reloading. Where the page keeps a
+  // key from the program (a notice in its place), the key goes no further than the window, and
+  // the window's own listeners are the last to see it.
   async function watchReloadKeys(program) {
     await program.page.evaluate(() => {
       window.reloadKeysPrevented = [];
+      const reloads = (event) => event.isTrusted && (event.key === "F5" || (event.ctrlKey && event.key === "r"));
+      const record = (event) => {
+        window.reloadKeysPrevented.push(event.defaultPrevented);
+        event.preventDefault();
+      };
       window.addEventListener("keydown", (event) => {
-        if (event.isTrusted && (event.key === "F5" || (event.ctrlKey && event.key === "r"))) {
-          window.reloadKeysPrevented.push(event.defaultPrevented);
-          event.preventDefault();
-        }
+        if (reloads(event) && event.cancelBubble)
+          record(event);
+      }, true);
+      window.addEventListener("keydown", (event) => {
+        if (reloads(event))
+          record(event);
       });
     });
     return async () => {
