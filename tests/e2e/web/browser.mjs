@@ -34,6 +34,9 @@ export const can = {
   scriptsBeforeThePage: engine !== "webkit",
   // A page that bypasses the service worker.
   bypassServiceWorker: engine === "chromium",
+  // What a page writes to its console (WebKitGTK's driver gives none; its errors are recorded
+  // by the page itself).
+  readConsole: engine !== "webkit",
 };
 
 // Says in a test's output what the engine cannot do, and what the test does instead.

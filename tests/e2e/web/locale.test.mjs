@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, test } from "node:test";
-import { launch, Page } from "./browser.mjs";
+import { launch, onlyWhere, Page } from "./browser.mjs";
 import { Site } from "./site.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -49,7 +49,8 @@ async function inTheBrowser() {
   return said.slice(said.findIndex((line) => line.startsWith("C name: ")));
 }
 
-test("Qt gives C and Italian in the browser what it gives them on the desktop", async () => {
+test("Qt gives C and Italian in the browser what it gives them on the desktop",
+     onlyWhere("readConsole", "its driver reads no console, where the probe says what Qt gives"), async () => {
   const desktop = onTheDesktop();
   assert.ok(desktop.length > 100 && desktop.some((line) => line.includes("domenica 13 dicembre 2026")));
   assert.deepEqual(await inTheBrowser(), desktop);

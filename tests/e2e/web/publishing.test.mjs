@@ -299,7 +299,7 @@ describe("after an error", () => {
 });
 
 describe("hosts", () => {
-  test("one that drops .html by a redirect: the teacher's guide opens from the kept copy, online", async () => {
+  test("one that drops .html by a redirect: the teacher's guide opens from the kept copy, online", async (t) => {
     cpSync(siteFolder, served, { recursive: true });
     host.withoutHtml = true;
     try {
@@ -314,7 +314,10 @@ describe("hosts", () => {
       });
       assert.deepEqual(redirected, [], "no redirected response kept");
       const response = await program.page.goto(host.origin + "/aiuto.html");
-      assert.ok(response.ok(), `the guide answered ${response.status()}`);
+      if (response)
+        assert.ok(response.ok(), `the guide answered ${response.status()}`);
+      else
+        instead(t, "its driver gives no answer to a navigation: the guide's title says it opened");
       assert.match(await program.page.title(), /guida per l'insegnante/);
     } finally {
       host.withoutHtml = false;

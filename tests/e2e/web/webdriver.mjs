@@ -22,7 +22,7 @@ const element = "element-6066-11e4-a52e-4f735466cecf";
 export const webDriverKeys = {
   Enter: "\uE007", Escape: "\uE00C", Tab: "\uE004", Backspace: "\uE003", ArrowDown: "\uE015",
   ArrowUp: "\uE013", ArrowLeft: "\uE012", ArrowRight: "\uE014", Shift: "\uE008", Control: "\uE009",
-  Alt: "\uE00A", Meta: "\uE03D",
+  Alt: "\uE00A", Meta: "\uE03D", F5: "\uE035",
 };
 
 function miniBrowser() {
@@ -160,7 +160,8 @@ const recorder = `
         return original.apply(this, parts);
       };
     }
-    addEventListener("error", (event) => kept.push(["pageerror", String(event.error || event.message)]));
+    // Only the page's own errors: an error a test dispatches itself (a crash acted out) is not one.
+    addEventListener("error", (event) => event.isTrusted && kept.push(["pageerror", String(event.error || event.message)]));
     addEventListener("unhandledrejection", (event) => kept.push(["pageerror", "Unhandled Promise Rejection: " + String(event.reason)]));
   }`;
 
