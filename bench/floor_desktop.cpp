@@ -9,13 +9,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
+using forms::qtText;
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -10,13 +10,7 @@
 #include <QResource>
 #include <QTranslator>
 
-namespace {
-
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
+using forms::qtText;
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
