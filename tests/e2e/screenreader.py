@@ -14,35 +14,13 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
 
+from atspi_session import (check, descendant, start_accessibility_bus, start_display, summary,
+                           wait_for)
+
 PROGRAM = sys.argv[1]
-passed, failed = 0, 0
-
-
-def check(condition, what):
-    global passed, failed
-    if condition:
-        passed += 1
-    else:
-        failed += 1
-        print(f"FAIL: {what}", flush=True)
-    return condition
-
-
-def wait_for(find, timeout=10.0):
-    """What `find` returns once it is something, or None after `timeout` seconds."""
-    end = time.monotonic() + timeout
-    while True:
-        try:
-            found = find()
-        except Exception:  # the accessible tree changes under a window being built
-            found = None
-        if found or time.monotonic() > end:
-            return found
-        time.sleep(0.1)
 
 
 # Roles by AT-SPI's numbers: their names changed between releases ("push button" became
@@ -50,11 +28,6 @@ def wait_for(find, timeout=10.0):
 BUTTON, LABEL, TEXT, COMBO_BOX, LIST_ITEM = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL,
                                              pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX,
                                              pyatspi.ROLE_LIST_ITEM)
-
-
-def descendant(root, role, name):
-    return pyatspi.findDescendant(
-        root, lambda a: a is not None and a.getRole() == role and a.name == name)
 
 
 def window(application, name):
@@ -100,18 +73,6 @@ def selected_entry(combo):
     return None
 
 
-def start_display():
-    # -noreset: without it the server resets whenever its last client leaves, and refuses
-    # connections meanwhile.
-    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-noreset", "-screen", "0",
-                               "1280x800x24", "-nolisten", "tcp"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    display = ":" + server.stdout.readline().decode().strip()
-    wait_for(lambda: subprocess.run(["xdpyinfo", "-display", display],
-                                    capture_output=True).returncode == 0)
-    return server, display
-
-
 def main():
     scratch = tempfile.TemporaryDirectory()
     runtime = os.path.join(scratch.name, "runtime")
@@ -119,13 +80,7 @@ def main():
     os.environ.update(HOME=scratch.name, XDG_RUNTIME_DIR=runtime)
     server, display = start_display()
     os.environ["DISPLAY"] = display
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           stderr=subprocess.DEVNULL)
-    # What a screen reader does when it starts: tell the desktop that it is listening.
-    wait_for(lambda: subprocess.run(
-        ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
-         "/org/a11y/bus", "--method", "org.freedesktop.DBus.Properties.Set", "org.a11y.Status",
-         "IsEnabled", "<true>"], capture_output=True).returncode == 0)
+    bus = start_accessibility_bus()
     program = subprocess.Popen([PROGRAM])
     try:
         road()
@@ -136,8 +91,7 @@ def main():
         bus.wait(10)
         server.terminate()
         server.wait(10)
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    return summary()
 
 
 def road():

@@ -22,13 +22,16 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 import pyatspi
 
+# The helpers the desktop's screen-reader test uses too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from atspi_session import (check, descendant, start_accessibility_bus, start_display,  # noqa: E402
+                           summary, wait_for)
+
 SITE = sys.argv[1]
 VISITS = int(sys.argv[2]) if len(sys.argv) > 2 else 20
-passed, failed = 0, 0
 
 WELCOME, MAIN, VERBS = "BENVENUTO", "Prova Esercizi Zerbalto", "Inserisci il Verbo al modo infinito"
 # Firefox's own first-run pages, updates and reports off, and its accessibility on.
@@ -41,34 +44,6 @@ PREFERENCES = {
     "network.connectivity-service.enabled": False, "extensions.update.enabled": False,
     "browser.tabs.warnOnClose": False, "accessibility.force_disabled": 0,
 }
-
-
-def check(condition, what):
-    global passed, failed
-    if condition:
-        passed += 1
-    else:
-        failed += 1
-        print(f"FAIL: {what}", flush=True)
-    return condition
-
-
-def wait_for(find, timeout=10.0):
-    """What `find` returns once it is something, or None after `timeout` seconds."""
-    end = time.monotonic() + timeout
-    while True:
-        try:
-            found = find()
-        except Exception:  # the tree changes under a page being built
-            found = None
-        if found or time.monotonic() > end:
-            return found
-        time.sleep(0.05)
-
-
-def descendant(root, role, name):
-    return pyatspi.findDescendant(
-        root, lambda a: a is not None and a.getRole() == role and a.name == name)
 
 
 def dialog(root, name):
@@ -117,17 +92,6 @@ def serve(folder):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
-
-
-def start_display():
-    # -noreset: without it the server resets whenever its last client leaves.
-    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-noreset", "-screen", "0",
-                               "1280x900x24", "-nolisten", "tcp"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    display = ":" + server.stdout.readline().decode().strip()
-    wait_for(lambda: subprocess.run(["xdpyinfo", "-display", display],
-                                    capture_output=True).returncode == 0)
-    return server, display
 
 
 def firefox_application():
@@ -211,15 +175,9 @@ def main():
     os.mkdir(runtime, 0o700)
     os.environ.update(HOME=scratch, XDG_RUNTIME_DIR=runtime, GNOME_ACCESSIBILITY="1",
                       MOZ_CRASHREPORTER_DISABLE="1")
-    display_server, display = start_display()
+    display_server, display = start_display("1280x900x24")
     os.environ["DISPLAY"] = display
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           stderr=subprocess.DEVNULL)
-    # What a screen reader does when it starts: tell the desktop that it is listening.
-    wait_for(lambda: subprocess.run(
-        ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
-         "/org/a11y/bus", "--method", "org.freedesktop.DBus.Properties.Set", "org.a11y.Status",
-         "ScreenReaderEnabled", "<true>"], capture_output=True).returncode == 0)
+    bus = start_accessibility_bus("ScreenReaderEnabled")
     site = serve(SITE)
     url = f"http://127.0.0.1:{site.server_address[1]}/"
     lost = 0
@@ -245,8 +203,7 @@ def main():
         display_server.terminate()
         display_server.wait(10)
         shutil.rmtree(scratch, ignore_errors=True)
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    return summary()
 
 
 if __name__ == "__main__":
