@@ -34,6 +34,9 @@ export const can = {
   scriptsBeforeThePage: engine !== "webkit",
   // A page that bypasses the service worker.
   bypassServiceWorker: engine === "chromium",
+  // Keys that follow the focus out of the page into the browser's own places and back (Firefox
+  // takes WebDriver BiDi's keys in the page alone).
+  keysRoundTheBrowser: engine !== "firefox",
   // What a page writes to its console (WebKitGTK's driver gives none; its errors are recorded
   // by the page itself).
   readConsole: engine !== "webkit",

@@ -243,11 +243,16 @@ describe("after an error", () => {
     program.welcome = await program.waitForWelcomeBox();
     await program.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     assert.ok(await keptSize(program, "/classe-3a/", "eserciziario.wasm") > 64, "a whole program kept anew");
-    const left = await other.page.evaluate(async () => ({
+    // Asked in 3a's page: the host's workers and caches are the same from any of its pages, but
+    // WebKitGTK answers getRegistrations() in a page of an older window with none.
+    const left = await program.page.evaluate(async () => ({
       caches: (await caches.keys()).length,
       workers: (await navigator.serviceWorker.getRegistrations()).map((registration) => registration.scope).sort(),
     }));
     assert.deepEqual(left, { caches: 2, workers: [host.origin + "/classe-3a/", host.origin + "/classe-3b/"] });
+    // And 3b still runs from its own worker.
+    await visitAgain(other);
+    assert.equal(await other.page.evaluate(() => navigator.serviceWorker.controller?.scriptURL), host.origin + "/classe-3b/sw.js");
   });
 
   test("Riprova after a crash starts the kept copy again, without network too", async () => {

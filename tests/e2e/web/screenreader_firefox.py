@@ -10,7 +10,9 @@ Every visit is a pupil's first: a fresh profile, so the service worker installs 
 welcome box is up. On each, the welcome box's OK is pressed once, through its AT-SPI action,
 and Form1 must follow; a press lost would leave a screen-reader user pressing again. The last
 visit goes on to the verb window: entries named with their verdicts, typed into with real keys
-(Firefox's AT-SPI text calls report success and change nothing), and its tree printed.
+(Firefox's AT-SPI text calls report success and change nothing), and its tree printed; then to
+the end with the keyboard alone, where Tab leaves the page for Firefox's own toolbar and comes
+round to the end notice's button (keys sent through WebDriver never reach the toolbar).
     dbus-run-session -- python3 screenreader_firefox.py SITE [VISITS]
 """
 
@@ -169,6 +171,38 @@ def verb_road(document):
     print("\n".join(tree(verbs)), flush=True)
 
 
+def key(name):
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+def keyboard_round(application):
+    """The end with the keyboard alone, real keys on Firefox's window: Escape closes the verb
+    window, then Form1; the end notice's Ricomincia has the focus; Tab leaves the page for
+    Firefox's own toolbar and comes round to Ricomincia again; Enter starts the program again."""
+    for window in (VERBS, MAIN):
+        key("Escape")
+        check(wait_for(lambda: dialog(page_document(application), window) is None, 10), f"Escape closes {window!r}")
+    again = lambda: (lambda b: b and b.getState().contains(pyatspi.STATE_FOCUSED))(
+        descendant(page_document(application), pyatspi.ROLE_PUSH_BUTTON, "Ricomincia"))
+    if not check(wait_for(again, 10), "the end notice's Ricomincia has the focus"):
+        return
+    left = back = False
+    for presses in range(1, 41):
+        key("Tab")
+        if wait_for(again, 0.5):
+            back = left
+            if back:
+                break
+        else:
+            left = True
+    check(left, "Tab leaves Ricomincia for the browser's own places")
+    if not check(back, "Tab comes round to Ricomincia again"):
+        return
+    print(f"Tab left the page and came back to Ricomincia in {presses} presses", flush=True)
+    key("Return")
+    check(wait_for(lambda: dialog(page_document(application), WELCOME), 30), "Enter on Ricomincia starts again")
+
+
 def main():
     scratch = tempfile.mkdtemp()
     runtime = os.path.join(scratch, "runtime")
@@ -192,6 +226,7 @@ def main():
                                              None: "no welcome box to press"}[followed], flush=True)
                 if number == VISITS and followed:
                     verb_road(page_document(firefox_application()))
+                    keyboard_round(firefox_application())
             finally:
                 visit.close()
         check(lost == 0, f"{lost} of {VISITS} first presses lost")

@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { statSync } from "node:fs";
 import { join } from "node:path";
 import { after, afterEach, before, describe, test } from "node:test";
-import { launch, near, onlyWhere } from "./browser.mjs";
+import { can, instead, launch, near, onlyWhere } from "./browser.mjs";
 import { focused, takesTheKeyboard } from "./notices.mjs";
 import { black, drawnArea, inkIn, inksAre, isClientArea, places, ProgramOnThePage, sentenceAt } from "./program.mjs";
 import { Site } from "./site.mjs";
@@ -269,12 +269,19 @@ describe("the end", () => {
     program.welcome = await program.waitForWelcomeBox();
   });
 
-  test("with the keyboard alone: the notice takes the focus on Ricomincia, Tab comes back to it, Enter starts again", async () => {
+  test("with the keyboard alone: the notice takes the focus on Ricomincia, Tab comes back to it, Enter starts again", async (t) => {
     const program = await open();
     await program.dismissWelcome("Enter");
     await program.waitForFocusOn(program.main, main.verbsButton);
     await program.pressNamed("Escape");
     await takesTheKeyboard(program.page, "fine", "Ricomincia", /Eserciziario è terminato/);
+    if (!can.keysRoundTheBrowser) {
+      await program.pressNamed("Tab");
+      assert.equal(await program.page.evaluate(() => document.hasFocus()), false, "Tab leaves the page");
+      instead(t, "Tab leaves the page for the toolbar, where WebDriver's keys do not follow; the way round to " +
+                 "Ricomincia and Enter on it are taken with real keys in screenreader_firefox.py");
+      return;
+    }
     // Tab leaves the button for the browser's own places and comes round to it again.
     let back = false;
     for (let i = 0; i < 4 && !back; i += 1) {
