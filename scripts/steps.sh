@@ -270,14 +270,14 @@ make_clean_root() {
         mkdir -p "$into/usr/local/share/ca-certificates"
         cp -r /usr/local/share/ca-certificates/. "$into/usr/local/share/ca-certificates/"
     fi
-    inside "$into" apt-get update -qq
+    run_in_root "$into" apt-get update -qq
     touch "$into/.pronto"
 }
 
-# enter ROOT [FOLDER...]: the machine's /proc, /sys, /dev and /tmp inside ROOT (the display
-# servers' sockets live in /tmp), and each FOLDER at its own path, until exit. Unmounted before
-# anything removes ROOT.
-enter() {
+# mount_into_root ROOT [FOLDER...]: the machine's /proc, /sys, /dev and /tmp inside ROOT (the
+# display servers' sockets live in /tmp), and each FOLDER at its own path, until exit, when
+# unmount_from_root takes them out again before anything removes ROOT.
+mount_into_root() {
     local into=$1 folder
     shift
     mount -t proc proc "$into/proc"
@@ -291,9 +291,9 @@ enter() {
         mount --bind "$folder" "$into$folder"
     done
     cp /etc/resolv.conf "$into/etc/resolv.conf"
-    at_exit "leave $into $*"
+    at_exit "unmount_from_root $into $*"
 }
-leave() { # root, folders...
+unmount_from_root() { # root, folders...
     local from=$1 point
     shift
     for point in "$@" /tmp /dev /sys /proc; do
@@ -309,7 +309,9 @@ remove_root() {
     fi
     rm -rf --one-file-system "$1"
 }
-inside() { # root, command...
+# run_in_root ROOT COMMAND...: the command chrooted into ROOT, with an environment of its own
+# rather than the caller's.
+run_in_root() {
     local into=$1
     shift
     chroot "$into" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
