@@ -219,6 +219,11 @@ write_licences() {
     } >"$folder/DejaVu.txt"
 }
 
+# The program's version, as the top CMakeLists.txt declares it.
+program_version() {
+    sed -n 's/^project(Eserciziario VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"
+}
+
 # The sources of the tree as it stands (what git tracks, and new files it does not ignore), as
 # a .tar.gz at PATH whose files lie in one folder, NAME.
 source_archive() {
@@ -327,18 +332,24 @@ unpack_sources() {
     rm "$1/sorgenti.tar.gz"
 }
 
-# A private X server on a free display, with openbox: sets DISPLAY, and ends both at exit.
-start_private_display() {
-    local fd
+# start_x_server [SCREEN]: a private X server on a free display, with no window manager; sets
+# DISPLAY, and ends the server at exit.
+start_x_server() {
+    local fd xvfb display
     exec {fd}< <(Xvfb -displayfd 1 -noreset -screen 0 "${1:-1280x800x24}" -nolisten tcp \
                      2>/dev/null & echo "pid $!")
-    local xvfb display
     read -r _ xvfb <&"$fd"
     read -r display <&"$fd"
     export DISPLAY=":$display"
+    at_exit "kill $xvfb 2>/dev/null"
+}
+
+# start_private_display [SCREEN]: such a server with openbox, as a desktop has one (Wine and the
+# browsers report a window active only under a window manager); ends both at exit.
+start_private_display() {
+    start_x_server "$@"
     openbox --sm-disable >/dev/null 2>&1 &
-    local windowmanager=$!
-    at_exit "kill $windowmanager $xvfb 2>/dev/null"
+    at_exit "kill $! 2>/dev/null"
     local waited=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         ((waited++ < 100)) || { echo "openbox non parte"; return 1; }
