@@ -1,10 +1,13 @@
 # The steps the scripts share, sourced by each: Debian packages, Debian's source packages, a Qt
 # built once from Debian's own qt6-base source, the licences and sources that go with a binary,
 # logged steps that say in one line which one failed, clean-up at exit, the tree handed back to
-# its owner, and a private X display. Each road is a short script over these; this file only
-# defines functions (and the one exit trap they share).
+# its owner, Debian roots, and a private X display. Each road is a short script over these.
 #
-# Sourced with the working directory at the project's root, which becomes `root`.
+# Sourced with the working directory at the project's root. Sourcing it also sets the state the
+# roads share: `root` (that directory), `as_root` (sudo, unless already root), `host_arch`
+# (asked of dpkg), `logs` (build/registri, until a road names its own), `radici` (where Debian
+# roots are kept) and `failures` (counted by `check`); and it takes the shell's EXIT trap, which
+# runs what the road registers with `at_exit`, and hands the tree back to its owner last of all.
 
 root=$PWD
 as_root=()
