@@ -76,7 +76,9 @@ step() {
     current_step=
 }
 
-# Installs those of the named Debian packages that are missing.
+# Installs those of the named Debian packages that are missing. scripts/setup does the same for
+# its own lists without sourcing this file: scripts/deb copies it alone into a build root, runs it
+# there, and names that root after its contents, so it must need nothing beside it.
 install_packages() {
     local missing=() package
     for package in "$@"; do
