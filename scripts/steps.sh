@@ -136,18 +136,18 @@ host_qt_cmake_dir() {
     dirname "$(dirname "$(dpkg -L "qt6-base-dev:$host_arch" | grep -m1 /cmake/Qt6/Qt6Config.cmake)")"
 }
 
-# build_qt FOLDER --compiler COMMAND [--prepare FUNCTION] CONFIGURE_ARGUMENTS...: a Qt for
-# another platform, built from Debian's qt6-base source of the host's version and installed in
-# FOLDER/qt-VERSION-KEY. VERSION is that source's Debian version; KEY is drawn from the version
-# the compiler COMMAND reports, the configure arguments and the preparing function, so that a
-# Debian update of qt6-base, a new compiler or a change of either builds afresh. FUNCTION, when
-# given, is called with the unpacked source tree before configure. The Qt counts as built only
-# once its install has finished (a stamp written last). Sets `qt` to the installed Qt; what it
-# was built from (the source's version, the configure line, the changes made to the source)
-# stands in `qt`/sorgenti.
+# build_qt VARIABLE FOLDER --compiler COMMAND [--prepare FUNCTION] CONFIGURE_ARGUMENTS...: a Qt
+# for another platform, built from Debian's qt6-base source of the host's version and installed
+# in FOLDER/qt-VERSION-KEY, whose path the variable the caller names is set to. VERSION is that
+# source's Debian version; KEY is drawn from the version the compiler COMMAND reports, the
+# configure arguments and the preparing function, so that a Debian update of qt6-base, a new
+# compiler or a change of either builds afresh. FUNCTION, when given, is called with the
+# unpacked source tree before configure. The Qt counts as built only once its install has
+# finished (a stamp written last). What it was built from (the source's version, the configure
+# line, the changes made to the source) stands in its folder sorgenti.
 build_qt() {
-    local work=$1 compiler prepare=
-    shift
+    local variable=$1 work=$2 compiler prepare=
+    shift 2
     [[ $1 == --compiler ]] || { echo "build_qt: manca --compiler"; return 1; }
     compiler=$2
     shift 2
@@ -159,48 +159,50 @@ build_qt() {
     version=$(host_qt_source_version)
     key=$({ $compiler --version | sed -n 1p; printf '%s\n' "$@"; [[ -z $prepare ]] || declare -f "$prepare"; } |
         sha256sum | cut -c1-8)
-    qt=$work/qt-${version//[:~]/_}-$key
-    if [[ -f $qt/.costruito ]]; then
-        echo "Qt $version: già pronto in $qt"
+    local prefix=$work/qt-${version//[:~]/_}-$key
+    printf -v "$variable" %s "$prefix"
+    if [[ -f $prefix/.costruito ]]; then
+        echo "Qt $version: già pronto in $prefix"
         return
     fi
     install_packages dpkg-dev
     enable_source_packages
     local source=$work/qt-source build=$work/qt-build
-    rm -rf "$source" "$build" "$qt"
+    rm -rf "$source" "$build" "$prefix"
     mkdir -p "$source" "$build"
     (cd "$source" && apt-get source -q "qt6-base=$version")
     local tree
     tree=$(find "$source" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*')
-    mkdir -p "$qt/sorgenti"
+    mkdir -p "$prefix/sorgenti"
     if [[ -n $prepare ]]; then
         cp -al "$tree" "$tree.orig"
         "$prepare" "$tree"
         (cd "$source" && diff -ruN "$(basename "$tree").orig" "$(basename "$tree")" \
-            >"$qt/sorgenti/modifiche.diff") || true
+            >"$prefix/sorgenti/modifiche.diff") || true
         rm -rf "$tree.orig"
     fi
-    echo "qt6-base $version (Debian)" >"$qt/sorgenti/versione.txt"
-    $compiler --version | sed -n 1p >"$qt/sorgenti/compilatore.txt"
-    printf '%q ' ./configure -prefix PREFIX "$@" >"$qt/sorgenti/configure.txt"
-    echo >>"$qt/sorgenti/configure.txt"
+    echo "qt6-base $version (Debian)" >"$prefix/sorgenti/versione.txt"
+    $compiler --version | sed -n 1p >"$prefix/sorgenti/compilatore.txt"
+    printf '%q ' ./configure -prefix PREFIX "$@" >"$prefix/sorgenti/configure.txt"
+    echo >>"$prefix/sorgenti/configure.txt"
     local started=$SECONDS
     (
         cd "$build"
-        "$tree/configure" -prefix "$qt" "$@"
+        "$tree/configure" -prefix "$prefix" "$@"
         cmake --build . --parallel "$(nproc)"
         cmake --install .
     )
-    touch "$qt/.costruito"
-    echo "Qt $version costruito in $(((SECONDS - started) / 60)) minuti: $qt"
+    touch "$prefix/.costruito"
+    echo "Qt $version costruito in $(((SECONDS - started) / 60)) minuti: $prefix"
     rm -rf "$source" "$build"
 }
 
-# A build folder of the program found against another Qt (one built before a Debian update of
-# qt6-base, or with other options) is started afresh: CMake keeps the Qt its first configure
-# found, and the program would go on linking the old one.
-forget_build_against_another_qt() { # folder
-    local cache=$1/CMakeCache.txt
+# forget_build_against_another_qt FOLDER QT: a build folder of the program found against another
+# Qt than QT (one built before a Debian update of qt6-base, or with other options) is started
+# afresh: CMake keeps the Qt its first configure found, and the program would go on linking the
+# old one.
+forget_build_against_another_qt() {
+    local cache=$1/CMakeCache.txt qt=$2
     [[ -f $cache ]] || return 0
     grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$cache" || rm -rf "$1"
 }
@@ -245,12 +247,13 @@ source_archive() {
         tar --transform "s|^|$name/|" --owner=0 --group=0 --numeric-owner -czf "$path" -T -
 }
 
-# What makes a binary that carries Qt: into SOURCES, the program's own source archive and what
-# the Qt it links was built from (`qt`/sorgenti: Debian's qt6-base version, the configure line
-# and the changes made to it); into LICENCES, beside the licence texts, SORGENTI.txt, which says
-# in Italian what those are and that SCRIPT builds everything again.
+# write_sources LICENCES SOURCES SCRIPT VERSION QT: what makes a binary that carries the Qt in
+# the folder QT: into SOURCES, the program's own source archive and what that Qt was built from
+# (QT/sorgenti: Debian's qt6-base version, the configure line and the changes made to it); into
+# LICENCES, beside the licence texts, SORGENTI.txt, which says in Italian what those are and that
+# SCRIPT builds everything again.
 write_sources() {
-    local licences=$1 sources=$2 script=$3 version=$4
+    local licences=$1 sources=$2 script=$3 version=$4 qt=$5
     mkdir -p "$licences" "$sources/qt"
     source_archive "$sources/eserciziario-$version-sorgenti.tar.gz" "eserciziario-$version"
     cp "$qt"/sorgenti/* "$sources/qt/"
