@@ -365,6 +365,18 @@ start_private_display() {
     done
 }
 
+# labelled_tests LABEL COMMAND...: the names of the tests whose CTest label matches the regular
+# expression LABEL, one a line, as listed by COMMAND (`ctest --test-dir BUILD`, or the same run
+# in a root); tests/CMakeLists.txt says what each label holds. None listed is a failure: the road
+# asking expects some.
+labelled_tests() {
+    local label=$1 names
+    shift
+    names=$("$@" -N -L "$label" | sed -n 's/^ *Test *#[0-9]*: //p')
+    [[ -n $names ]] || { echo "CTest non elenca alcun test con l'etichetta $label" >&2; return 1; }
+    echo "$names"
+}
+
 # check DESCRIPTION COMMAND...: runs the command and counts a failure in `failures`.
 failures=0
 check() {
