@@ -5,9 +5,9 @@
 #
 # Sourced with the working directory at the project's root. Sourcing it also sets the state the
 # roads share: `root` (that directory), `as_root` (sudo, unless already root), `host_arch`
-# (asked of dpkg), `logs` (build/registri, until a road names its own), `radici` (where Debian
-# roots are kept) and `failures` (counted by `check`); and it takes the shell's EXIT trap, which
-# runs what the road registers with `at_exit`, and hands the tree back to its owner last of all.
+# (asked of dpkg), `logs` (build/registri, until a road names its own), `roots_folder` (where
+# Debian roots are kept) and `failures` (counted by `check`); and it takes the shell's EXIT trap,
+# which runs what the road registers with `at_exit`, and hands the tree back to its owner last.
 
 root=$PWD
 as_root=()
@@ -264,7 +264,7 @@ write_sources() {
 
 # Debian roots, for the roads that build, test or install in a clean Debian of their own: kept
 # outside the tree (they are root's, and large), in ESERCIZIARIO_RADICI.
-radici=${ESERCIZIARIO_RADICI:-/var/cache/eserciziario}
+roots_folder=${ESERCIZIARIO_RADICI:-/var/cache/eserciziario}
 
 # make_clean_root ROOT ARCH RELEASE: a minimal Debian root of RELEASE for ARCH, from the archive
 # the machine installs from, with the machine's Debian entries turned to RELEASE; once (a stamp
@@ -385,7 +385,7 @@ check() {
     if "$@"; then
         echo "ok: $what"
     else
-        echo "FAIL: $what"
+        echo "FALLITO: $what"
         failures=$((failures + 1))
     fi
 }
