@@ -1,10 +1,13 @@
 # The steps the scripts share, sourced by each: Debian packages, Debian's source packages, a Qt
 # built once from Debian's own qt6-base source, the licences and sources that go with a binary,
 # logged steps that say in one line which one failed, clean-up at exit, the tree handed back to
-# its owner, and a private X display. Each road is a short script over these; this file only
-# defines functions (and the one exit trap they share).
+# its owner, Debian roots, and a private X display. Each road is a short script over these.
 #
-# Sourced with the working directory at the project's root, which becomes `root`.
+# Sourced with the working directory at the project's root. Sourcing it also sets the state the
+# roads share: `root` (that directory), `as_root` (sudo, unless already root), `host_arch`
+# (asked of dpkg), `logs` (build/registri, until a road names its own), `roots_folder` (where
+# Debian roots are kept) and `failures` (counted by `check`); and it takes the shell's EXIT trap,
+# which runs what the road registers with `at_exit`, and hands the tree back to its owner last.
 
 root=$PWD
 as_root=()
@@ -73,7 +76,9 @@ step() {
     current_step=
 }
 
-# Installs those of the named Debian packages that are missing.
+# Installs those of the named Debian packages that are missing. scripts/setup does the same for
+# its own lists without sourcing this file: scripts/deb copies it alone into a build root, runs it
+# there, and names that root after its contents, so it must need nothing beside it.
 install_packages() {
     local missing=() package
     for package in "$@"; do
@@ -131,18 +136,18 @@ host_qt_cmake_dir() {
     dirname "$(dirname "$(dpkg -L "qt6-base-dev:$host_arch" | grep -m1 /cmake/Qt6/Qt6Config.cmake)")"
 }
 
-# build_qt FOLDER --compiler COMMAND [--prepare FUNCTION] CONFIGURE_ARGUMENTS...: a Qt for
-# another platform, built from Debian's qt6-base source of the host's version and installed in
-# FOLDER/qt-VERSION-KEY. VERSION is that source's Debian version; KEY is drawn from the version
-# the compiler COMMAND reports, the configure arguments and the preparing function, so that a
-# Debian update of qt6-base, a new compiler or a change of either builds afresh. FUNCTION, when
-# given, is called with the unpacked source tree before configure. The Qt counts as built only
-# once its install has finished (a stamp written last). Sets `qt` to the installed Qt; what it
-# was built from (the source's version, the configure line, the changes made to the source)
-# stands in `qt`/sorgenti.
+# build_qt VARIABLE FOLDER --compiler COMMAND [--prepare FUNCTION] CONFIGURE_ARGUMENTS...: a Qt
+# for another platform, built from Debian's qt6-base source of the host's version and installed
+# in FOLDER/qt-VERSION-KEY, whose path the variable the caller names is set to. VERSION is that
+# source's Debian version; KEY is drawn from the version the compiler COMMAND reports, the
+# configure arguments and the preparing function, so that a Debian update of qt6-base, a new
+# compiler or a change of either builds afresh. FUNCTION, when given, is called with the
+# unpacked source tree before configure. The Qt counts as built only once its install has
+# finished (a stamp written last). What it was built from (the source's version, the configure
+# line, the changes made to the source) stands in its folder sorgenti.
 build_qt() {
-    local work=$1 compiler prepare=
-    shift
+    local variable=$1 work=$2 compiler prepare=
+    shift 2
     [[ $1 == --compiler ]] || { echo "build_qt: manca --compiler"; return 1; }
     compiler=$2
     shift 2
@@ -154,48 +159,50 @@ build_qt() {
     version=$(host_qt_source_version)
     key=$({ $compiler --version | sed -n 1p; printf '%s\n' "$@"; [[ -z $prepare ]] || declare -f "$prepare"; } |
         sha256sum | cut -c1-8)
-    qt=$work/qt-${version//[:~]/_}-$key
-    if [[ -f $qt/.costruito ]]; then
-        echo "Qt $version: già pronto in $qt"
+    local prefix=$work/qt-${version//[:~]/_}-$key
+    printf -v "$variable" %s "$prefix"
+    if [[ -f $prefix/.costruito ]]; then
+        echo "Qt $version: già pronto in $prefix"
         return
     fi
     install_packages dpkg-dev
     enable_source_packages
     local source=$work/qt-source build=$work/qt-build
-    rm -rf "$source" "$build" "$qt"
+    rm -rf "$source" "$build" "$prefix"
     mkdir -p "$source" "$build"
     (cd "$source" && apt-get source -q "qt6-base=$version")
     local tree
     tree=$(find "$source" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*')
-    mkdir -p "$qt/sorgenti"
+    mkdir -p "$prefix/sorgenti"
     if [[ -n $prepare ]]; then
         cp -al "$tree" "$tree.orig"
         "$prepare" "$tree"
         (cd "$source" && diff -ruN "$(basename "$tree").orig" "$(basename "$tree")" \
-            >"$qt/sorgenti/modifiche.diff") || true
+            >"$prefix/sorgenti/modifiche.diff") || true
         rm -rf "$tree.orig"
     fi
-    echo "qt6-base $version (Debian)" >"$qt/sorgenti/versione.txt"
-    $compiler --version | sed -n 1p >"$qt/sorgenti/compilatore.txt"
-    printf '%q ' ./configure -prefix PREFIX "$@" >"$qt/sorgenti/configure.txt"
-    echo >>"$qt/sorgenti/configure.txt"
+    echo "qt6-base $version (Debian)" >"$prefix/sorgenti/versione.txt"
+    $compiler --version | sed -n 1p >"$prefix/sorgenti/compilatore.txt"
+    printf '%q ' ./configure -prefix PREFIX "$@" >"$prefix/sorgenti/configure.txt"
+    echo >>"$prefix/sorgenti/configure.txt"
     local started=$SECONDS
     (
         cd "$build"
-        "$tree/configure" -prefix "$qt" "$@"
+        "$tree/configure" -prefix "$prefix" "$@"
         cmake --build . --parallel "$(nproc)"
         cmake --install .
     )
-    touch "$qt/.costruito"
-    echo "Qt $version costruito in $(((SECONDS - started) / 60)) minuti: $qt"
+    touch "$prefix/.costruito"
+    echo "Qt $version costruito in $(((SECONDS - started) / 60)) minuti: $prefix"
     rm -rf "$source" "$build"
 }
 
-# A build folder of the program found against another Qt (one built before a Debian update of
-# qt6-base, or with other options) is started afresh: CMake keeps the Qt its first configure
-# found, and the program would go on linking the old one.
-forget_build_against_another_qt() { # folder
-    local cache=$1/CMakeCache.txt
+# forget_build_against_another_qt FOLDER QT: a build folder of the program found against another
+# Qt than QT (one built before a Debian update of qt6-base, or with other options) is started
+# afresh: CMake keeps the Qt its first configure found, and the program would go on linking the
+# old one.
+forget_build_against_another_qt() {
+    local cache=$1/CMakeCache.txt qt=$2
     [[ -f $cache ]] || return 0
     grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$cache" || rm -rf "$1"
 }
@@ -219,6 +226,11 @@ write_licences() {
     } >"$folder/DejaVu.txt"
 }
 
+# The program's version, as the top CMakeLists.txt declares it.
+program_version() {
+    sed -n 's/^project(Eserciziario VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"
+}
+
 # The sources of the tree as it stands (what git tracks, and new files it does not ignore), as
 # a .tar.gz at PATH whose files lie in one folder, NAME.
 source_archive() {
@@ -235,12 +247,13 @@ source_archive() {
         tar --transform "s|^|$name/|" --owner=0 --group=0 --numeric-owner -czf "$path" -T -
 }
 
-# What makes a binary that carries Qt: into SOURCES, the program's own source archive and what
-# the Qt it links was built from (`qt`/sorgenti: Debian's qt6-base version, the configure line
-# and the changes made to it); into LICENCES, beside the licence texts, SORGENTI.txt, which says
-# in Italian what those are and that SCRIPT builds everything again.
+# write_sources LICENCES SOURCES SCRIPT VERSION QT: what makes a binary that carries the Qt in
+# the folder QT: into SOURCES, the program's own source archive and what that Qt was built from
+# (QT/sorgenti: Debian's qt6-base version, the configure line and the changes made to it); into
+# LICENCES, beside the licence texts, SORGENTI.txt, which says in Italian what those are and that
+# SCRIPT builds everything again.
 write_sources() {
-    local licences=$1 sources=$2 script=$3 version=$4
+    local licences=$1 sources=$2 script=$3 version=$4 qt=$5
     mkdir -p "$licences" "$sources/qt"
     source_archive "$sources/eserciziario-$version-sorgenti.tar.gz" "eserciziario-$version"
     cp "$qt"/sorgenti/* "$sources/qt/"
@@ -251,7 +264,7 @@ write_sources() {
 
 # Debian roots, for the roads that build, test or install in a clean Debian of their own: kept
 # outside the tree (they are root's, and large), in ESERCIZIARIO_RADICI.
-radici=${ESERCIZIARIO_RADICI:-/var/cache/eserciziario}
+roots_folder=${ESERCIZIARIO_RADICI:-/var/cache/eserciziario}
 
 # make_clean_root ROOT ARCH RELEASE: a minimal Debian root of RELEASE for ARCH, from the archive
 # the machine installs from, with the machine's Debian entries turned to RELEASE; once (a stamp
@@ -270,14 +283,14 @@ make_clean_root() {
         mkdir -p "$into/usr/local/share/ca-certificates"
         cp -r /usr/local/share/ca-certificates/. "$into/usr/local/share/ca-certificates/"
     fi
-    inside "$into" apt-get update -qq
+    run_in_root "$into" apt-get update -qq
     touch "$into/.pronto"
 }
 
-# enter ROOT [FOLDER...]: the machine's /proc, /sys, /dev and /tmp inside ROOT (the display
-# servers' sockets live in /tmp), and each FOLDER at its own path, until exit. Unmounted before
-# anything removes ROOT.
-enter() {
+# mount_into_root ROOT [FOLDER...]: the machine's /proc, /sys, /dev and /tmp inside ROOT (the
+# display servers' sockets live in /tmp), and each FOLDER at its own path, until exit, when
+# unmount_from_root takes them out again before anything removes ROOT.
+mount_into_root() {
     local into=$1 folder
     shift
     mount -t proc proc "$into/proc"
@@ -291,9 +304,9 @@ enter() {
         mount --bind "$folder" "$into$folder"
     done
     cp /etc/resolv.conf "$into/etc/resolv.conf"
-    at_exit "leave $into $*"
+    at_exit "unmount_from_root $into $*"
 }
-leave() { # root, folders...
+unmount_from_root() { # root, folders...
     local from=$1 point
     shift
     for point in "$@" /tmp /dev /sys /proc; do
@@ -309,7 +322,9 @@ remove_root() {
     fi
     rm -rf --one-file-system "$1"
 }
-inside() { # root, command...
+# run_in_root ROOT COMMAND...: the command chrooted into ROOT, with an environment of its own
+# rather than the caller's.
+run_in_root() {
     local into=$1
     shift
     chroot "$into" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
@@ -325,23 +340,41 @@ unpack_sources() {
     rm "$1/sorgenti.tar.gz"
 }
 
-# A private X server on a free display, with openbox: sets DISPLAY, and ends both at exit.
-start_private_display() {
-    local fd
+# start_x_server [SCREEN]: a private X server on a free display, with no window manager; sets
+# DISPLAY, and ends the server at exit.
+start_x_server() {
+    local fd xvfb display
     exec {fd}< <(Xvfb -displayfd 1 -noreset -screen 0 "${1:-1280x800x24}" -nolisten tcp \
                      2>/dev/null & echo "pid $!")
-    local xvfb display
     read -r _ xvfb <&"$fd"
     read -r display <&"$fd"
     export DISPLAY=":$display"
+    at_exit "kill $xvfb 2>/dev/null"
+}
+
+# start_private_display [SCREEN]: such a server with openbox, as a desktop has one (Wine and the
+# browsers report a window active only under a window manager); ends both at exit.
+start_private_display() {
+    start_x_server "$@"
     openbox --sm-disable >/dev/null 2>&1 &
-    local windowmanager=$!
-    at_exit "kill $windowmanager $xvfb 2>/dev/null"
+    at_exit "kill $! 2>/dev/null"
     local waited=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         ((waited++ < 100)) || { echo "openbox non parte"; return 1; }
         sleep 0.1
     done
+}
+
+# labelled_tests LABEL COMMAND...: the names of the tests whose CTest label matches the regular
+# expression LABEL, one a line, as listed by COMMAND (`ctest --test-dir BUILD`, or the same run
+# in a root); tests/CMakeLists.txt says what each label holds. None listed is a failure: the road
+# asking expects some.
+labelled_tests() {
+    local label=$1 names
+    shift
+    names=$("$@" -N -L "$label" | sed -n 's/^ *Test *#[0-9]*: //p')
+    [[ -n $names ]] || { echo "CTest non elenca alcun test con l'etichetta $label" >&2; return 1; }
+    echo "$names"
 }
 
 # check DESCRIPTION COMMAND...: runs the command and counts a failure in `failures`.
@@ -352,7 +385,7 @@ check() {
     if "$@"; then
         echo "ok: $what"
     else
-        echo "FAIL: $what"
+        echo "FALLITO: $what"
         failures=$((failures + 1))
     fi
 }
