@@ -52,8 +52,9 @@ const opened = (name) => openers.get(name) ?? openers.get(name.split(" ")[0]) ??
 const kindAtFirstSight = (window) => window.name === sentence.title ? `${window.name}|${window.boxes[0]?.value}` : window.name;
 
 // How close after an event that may close a window it may actually close: a button pressed by
-// the keyboard or by a screen reader acts a moment later.
-const closingEvents = 3;
+// the keyboard or by a screen reader acts a moment later (a tenth of a second, as a button
+// pressed shows itself down), within a few events or a second, whichever is longer.
+const closingEvents = 3, closingMs = 1000;
 
 // Everything the invariants need, read in the page at once: the program's windows as it says
 // them, the twin's dialogs and boxes, the focused text input's selection, the notice shown.
@@ -149,7 +150,8 @@ class RandomPupil {
     this.runs = 0;
     this.turned = false;
     this.kinds = new Map(); // the kind of each window seen, by its id
-    this.lastClosing = -Infinity; // the last event that may close a window
+    this.lastClosing = -Infinity; // the last event that may close a window, and when it was
+    this.lastClosingAt = -Infinity;
   }
 
   below(n) { return Math.floor(this.random() * n); }
@@ -199,9 +201,11 @@ class RandomPupil {
     while (this.done < count) {
       const before = (state.program || []).map((window) => window.id);
       const event = await this.oneEvent(state);
-      if (event.mayClose)
+      if (event.mayClose) {
         this.lastClosing = this.done;
-      event.mayClose = this.done - this.lastClosing < closingEvents;
+        this.lastClosingAt = Date.now();
+      }
+      event.mayClose = this.done - this.lastClosing < closingEvents || Date.now() - this.lastClosingAt < closingMs;
       this.done += 1;
       // Until the page settles, within a limit.
       const deadline = Date.now() + 5000;
@@ -268,7 +272,14 @@ class RandomPupil {
                                                       (y <= client[1] || (alert && y <= frame[1] + frame[3])));
   }
 
+  // A click or a tap at a point of the page; none at a point off it, where a window may reach
+  // but no finger can.
   async clickAt(windows, x, y, what) {
+    const viewport = this.program.page.viewport();
+    if (x < 0 || y < 0 || x >= viewport.width || y >= viewport.height) {
+      this.note(`nothing at ${Math.round(x)},${Math.round(y)} ${what}: off the page`);
+      return {};
+    }
     const mayClose = this.mayClose(windows, x, y);
     this.note(`${this.program.touch ? "tap" : "click"} at ${Math.round(x)},${Math.round(y)} ${what}`);
     await this.program.click(x, y);
