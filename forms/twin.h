@@ -6,7 +6,7 @@
 // window is described as the tree of its controls in reading order (top to bottom, left to
 // right), each as what it offers a pupil. The actions are those interfaces' own (a button's or
 // a label's Press, an entry's Press, a box's text), plus focus and closing. The browser's page
-// builds its HTML twin from this (web/twin_web.cpp); nothing here knows of a page.
+// builds its HTML twin from this (web/twinelements.h); nothing here knows of a page.
 #pragma once
 
 #include <QPointer>

@@ -16,6 +16,9 @@
 // A tapped text box puts the page's focus on its text input, so a touch screen's keyboard rises
 // and types into it; a tapped button does not. The canvas itself takes no focus and is hidden
 // from screen readers.
+//
+// Its elements are made and updated by twinelements.h; twin_web.cpp is the bridge that keeps
+// them, hands the page's events and keys to the program and keeps the focus in step.
 #pragma once
 
 namespace forms {
