@@ -12,6 +12,9 @@
 //   ESERCIZIARIO_WEB_SEED     the seed (a failure prints it, with its last events, to replay)
 //   ESERCIZIARIO_WEB_DEVICES  the devices, comma-separated (desktop,tablet,phone by default)
 import assert from "node:assert/strict";
+import { mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { launch, onlyWhere } from "./browser.mjs";
 import { places, ProgramOnThePage } from "./program.mjs";
@@ -195,6 +198,17 @@ class RandomPupil {
                      this.trail.join("\n  "));
   }
 
+  // What the page showed when an invariant broke: its windows as the program says them, in
+  // front to back order of their activation, and a picture of it kept for a look.
+  async scene(state) {
+    const kept = join(mkdtempSync(join(tmpdir(), "eserciziario-alunno-")), "pagina.png");
+    await this.program.page.screenshot({ path: kept });
+    const windows = (state.program || []).map((window) => `${window.name}${window.active ? " (active)" : ""}` +
+      ` at ${window.frame.map(Math.round).join(",")}`);
+    return `the program's windows: ${windows.join("; ") || "none"}; the page's notice: ${state.notice ?? "none"}; ` +
+           `the page's focus on ${JSON.stringify(state.selection?.name ?? null)}; its picture: ${kept}`;
+  }
+
   // Runs `count` events; throws on the first invariant broken.
   async run(count) {
     let state = await this.read();
@@ -218,7 +232,7 @@ class RandomPupil {
         if (!found.length)
           break;
         if (Date.now() > deadline)
-          throw this.failure(found.join("; "));
+          throw this.failure(`${found.join("; ")}\n${await this.scene(state)}`);
       }
       for (const window of state.program)
         if (!this.kinds.has(window.id))
