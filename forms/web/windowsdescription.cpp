@@ -91,6 +91,11 @@ void describeWindowsForThePage(emscripten::val event) {
                             controlsOf(node, onThePage), QString::number(quintptr(window)));
     }
     event["detail"].set("finestre", (u'[' + windows.join(u',') + u']').toStdString());
+    // Which window the platform gives the keyboard (the one drawn active), and whether a
+    // drop-down list is open: the active window above follows the first only while none is.
+    const QWindow* keyboard = QGuiApplication::focusWindow();
+    event["detail"].set("tastiera", (keyboard ? keyboard->title() : QString()).toStdString());
+    event["detail"].set("elencoAperto", QApplication::activePopupWidget() != nullptr);
     // The program's whole linear memory, which never shrinks.
     event["detail"].set("memoria", double(__builtin_wasm_memory_size(0)) * 65536);
 }

@@ -86,7 +86,7 @@ function readThePage() {
   } : null;
   const notice = ["caricamento", "non-adatto", "errore", "guasto", "stretto", "fine"]
     .find((id) => !document.getElementById(id).hidden) ?? null;
-  return { program, twin, selection, notice };
+  return { program, twin, selection, notice, keyboard: asked.detail.tastiera, listOpen: asked.detail.elencoAperto };
 }
 
 // What is wrong with the page as read, after `event`, with the kinds of the windows seen so far
@@ -116,6 +116,10 @@ function problems(state, kinds, before, event) {
                     state.selection.cursor !== focused.cursor))
       found.push(`the page's focused input ${JSON.stringify(state.selection)}, the program's ${JSON.stringify(focused)}`);
   }
+  // The window drawn active is the one the keys go to.
+  const active = state.program.find((window) => window.active);
+  if (!state.listOpen && (active?.name ?? "") !== (state.keyboard ?? ""))
+    found.push(`the keys go to ${active?.name ?? "no window"}, the page draws ${state.keyboard || "none"} active`);
   const expectedNotice = state.program.length === 0 ? "fine" : null;
   if (state.notice !== expectedNotice)
     found.push(`the page shows ${state.notice ?? "the program"} with ${open.length} windows open`);
@@ -205,7 +209,8 @@ class RandomPupil {
     await this.program.page.screenshot({ path: kept });
     const windows = (state.program || []).map((window) => `${window.name}${window.active ? " (active)" : ""}` +
       ` at ${window.frame.map(Math.round).join(",")}`);
-    return `the program's windows: ${windows.join("; ") || "none"}; the page's notice: ${state.notice ?? "none"}; ` +
+    return `the program's windows: ${windows.join("; ") || "none"}; the keyboard's window: ${JSON.stringify(state.keyboard)}` +
+           `${state.listOpen ? ", a drop-down list open" : ""}; the page's notice: ${state.notice ?? "none"}; ` +
            `the page's focus on ${JSON.stringify(state.selection?.name ?? null)}; its picture: ${kept}`;
   }
 
