@@ -7,10 +7,10 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, afterEach, before, describe, test } from "node:test";
-import { launch, onlyWhere } from "./browser.mjs";
+import { afterEach, describe, test } from "node:test";
+import { onlyWhere } from "./browser.mjs";
 import { inksAre, places, ProgramOnThePage, sentenceAt } from "./program.mjs";
-import { Site } from "./site.mjs";
+import { siteInABrowser } from "./suite.mjs";
 
 const axeSource = readFileSync(join(process.env.ESERCIZIARIO_WEB_MODULES, "axe-core", "axe.min.js"), "utf8");
 const { main, menu, sentence, verbs } = places;
@@ -22,17 +22,9 @@ const secondComplementoOggetto = sentence.catalogue.lastIndexOf(sentence.catalog
 const answers = [["Infinito di Cossi", verbs.infinitives[0]], ["Infinito di Andassimo", "andrà"],
                  ["Infinito di Uscimmo", verbs.infinitives[2]], ["Infinito di Andaste", verbs.infinitives[3]]];
 
-let site, browser;
+const suite = siteInABrowser();
 const opened = [];
 
-before(async () => {
-  site = await new Site(process.env.ESERCIZIARIO_WEB_SITE).start();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await site.stop();
-});
 afterEach(async () => {
   for (const program of opened.splice(0)) {
     assert.deepEqual(program.errors, [], "errors in the page");
@@ -41,7 +33,7 @@ afterEach(async () => {
 });
 
 async function open(options) {
-  const program = await ProgramOnThePage.open(browser, site.origin + "/", options);
+  const program = await ProgramOnThePage.open(suite.browser, suite.site.origin + "/", options);
   opened.push(program);
   return program;
 }
@@ -153,7 +145,7 @@ describe("for a screen reader", onlyWhere("devTools", "Chromium's accessibility 
     const found = {};
     // Loading: the program held back, in a browser that keeps nothing of the site yet.
     {
-      const context = await browser.createBrowserContext();
+      const context = await suite.browser.createBrowserContext();
       const page = await context.newPage();
       await page.setRequestInterception(true);
       let release;
@@ -163,7 +155,7 @@ describe("for a screen reader", onlyWhere("devTools", "Chromium's accessibility 
           await held;
         await request.continue();
       });
-      await page.goto(site.origin + "/", { waitUntil: "domcontentloaded" });
+      await page.goto(suite.site.origin + "/", { waitUntil: "domcontentloaded" });
       await page.waitForSelector("#caricamento", { visible: true });
       found.loading = await violations(page);
       release();
@@ -206,12 +198,12 @@ describe("for a screen reader", onlyWhere("devTools", "Chromium's accessibility 
       ["too narrow", "#stretto", (page) => page.setViewport({ width: 390, height: 844 })],
     ];
     for (const [state, notice, prepare] of notices) {
-      const context = await browser.createBrowserContext();
+      const context = await suite.browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ width: 1280, height: 800 });
       if (prepare)
         await prepare(page);
-      await page.goto(site.origin + "/");
+      await page.goto(suite.site.origin + "/");
       if (state === "stopped") {
         await page.waitForSelector("#schermo:not(.nascosto)");
         await page.evaluate(() => window.dispatchEvent(new ErrorEvent("error", { error: new WebAssembly.RuntimeError("prova") })));
@@ -222,8 +214,8 @@ describe("for a screen reader", onlyWhere("devTools", "Chromium's accessibility 
     }
     // The teacher's guide beside the program.
     {
-      const page = await browser.newPage();
-      await page.goto(site.origin + "/aiuto.html");
+      const page = await suite.browser.newPage();
+      await page.goto(suite.site.origin + "/aiuto.html");
       found["the teacher's guide"] = await violations(page);
       await page.close();
     }

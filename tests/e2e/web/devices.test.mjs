@@ -7,10 +7,10 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { after, afterEach, before, describe, test } from "node:test";
-import { launch, onlyWhere } from "./browser.mjs";
+import { afterEach, describe, test } from "node:test";
+import { onlyWhere } from "./browser.mjs";
 import { inksAre, isClientArea, places, ProgramOnThePage, sentenceAt } from "./program.mjs";
-import { Site } from "./site.mjs";
+import { siteInABrowser } from "./suite.mjs";
 
 const screenshots = process.env.ESERCIZIARIO_WEB_SCREENSHOTS;
 const { main, menu, sentence, verbs } = places;
@@ -33,17 +33,9 @@ const devices = {
   "phone": { device: { viewport: screen(844, 390, 3, true), userAgent: android("Pixel 7", true) }, least: 1 },
 };
 
-let site, browser;
+const suite = siteInABrowser();
 const opened = [];
 
-before(async () => {
-  site = await new Site(process.env.ESERCIZIARIO_WEB_SITE).start();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await site.stop();
-});
 afterEach(async () => {
   for (const program of opened.splice(0)) {
     assert.deepEqual(program.errors, [], "errors in the page");
@@ -53,7 +45,7 @@ afterEach(async () => {
 
 async function open(name) {
   const { device, platform } = devices[name];
-  const program = await ProgramOnThePage.open(browser, site.origin + "/", { device, platform });
+  const program = await ProgramOnThePage.open(suite.browser, suite.site.origin + "/", { device, platform });
   program.keysFromTheScreen = platform === "Win32";
   opened.push(program);
   return program;
@@ -159,11 +151,11 @@ describe("on a touch screen", onlyWhere("emulateDevices", "no touch device can b
   });
 
   test("an upright phone is asked to be turned; turned, the program starts for the wider page", async () => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     try {
       const upright = { ...devices.phone.device, viewport: screen(390, 844, 3, true) };
       await page.emulate(upright);
-      await page.goto(site.origin + "/");
+      await page.goto(suite.site.origin + "/");
       await page.waitForSelector("#stretto", { visible: true, timeout: 30000 });
       assert.match(await page.$eval("#stretto", (notice) => notice.innerText), /Girare il telefono/);
       if (screenshots) {

@@ -15,10 +15,10 @@ import assert from "node:assert/strict";
 import { mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
-import { launch, onlyWhere } from "./browser.mjs";
+import { test } from "node:test";
+import { onlyWhere } from "./browser.mjs";
 import { places, ProgramOnThePage } from "./program.mjs";
-import { Site } from "./site.mjs";
+import { siteInABrowser } from "./suite.mjs";
 
 const eventCount = Number(process.env.ESERCIZIARIO_WEB_EVENTS || 100);
 const seed = Number(process.env.ESERCIZIARIO_WEB_SEED || 20261213);
@@ -429,15 +429,7 @@ class RandomPupil {
   }
 }
 
-let site, browser;
-before(async () => {
-  site = await new Site(process.env.ESERCIZIARIO_WEB_SITE).start();
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-  await site.stop();
-});
+const suite = siteInABrowser();
 
 // The most the page may hold at the end, set from first runs of 100 events on each device:
 // 3.0 MB of heap and 50.0 MB of program's memory (its first size, never grown) at the end.
@@ -447,7 +439,7 @@ const chosen = (process.env.ESERCIZIARIO_WEB_DEVICES || "desktop,tablet,phone").
 for (const name of chosen) {
   test(`a random pupil on the ${name}: ${eventCount} events, every invariant after each`,
        onlyWhere("emulateDevices", "its devices are emulated through DevTools; engines.test.mjs makes a whole visit"), async () => {
-    const pupil = new RandomPupil(browser, site.origin + "/", name);
+    const pupil = new RandomPupil(suite.browser, suite.site.origin + "/", name);
     await pupil.open();
     const started = Date.now();
     const atStart = await pupil.memory();
